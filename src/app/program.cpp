@@ -1,0 +1,331 @@
+// The spine of the program: start-up in its fixed order, the main menu, the
+// return menu, the work file's preparation and the orderly end.
+#include "app/program.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "app/menu_targets.h"
+#include "calc/result_cells.h"
+#include "editor/editor_state.h"
+#include "federal/transfer_area.h"
+#include "files/return_identity.h"
+#include "money/money.h"
+#include "platform/console.h"
+#include "print/printer_codes.h"
+#include "settings/settings.h"
+#include "store/catalog.h"
+#include "store/definitions.h"
+#include "store/forms.h"
+#include "ui/menus.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+ProgramState g_program;
+
+namespace {
+
+constexpr int kNoMemory = 0;  // allocate_form_memory's failure result
+
+// The menu pages of the main menu screens file.
+constexpr int kTitlePage = 1;
+constexpr int kMainMenuPage = 2;
+constexpr int kReturnMenuPage = 3;
+
+// Sets up the key bar and entry keys that both menus use.
+void prepare_menu_keys() {
+  reset_key_bar();
+  set_key_label(kKeyF10, kLabelReturn);
+  g_ui.command_keys[0] = kKeyEnter;
+  g_ui.command_keys[1] = kKeyEsc;
+  g_ui.last_field_exit = 0;
+  g_ui.page_keys_move = 0;
+}
+
+void clear_copy_bookkeeping() {
+  for (int form = 1; form < kFormCount; ++form) {
+    FormEntry& entry = g_catalog[form];
+    entry.copy_count = 0;
+    entry.first_copy = 0;
+    entry.last_copy = 0;
+    entry.resident_copy = 0;
+  }
+}
+
+// Once its work file or its copy bookkeeping is discarded, the return in
+// memory is no longer whole; it is dropped so that "resume" cannot reach it.
+void drop_return_in_memory() {
+  g_copies.entries[0].form = 0;
+  g_copies.last_copy = 0;
+}
+
+int return_in_memory() {
+  int form = g_copies.entries[0].form;
+  return form >= 1 && form <= 3;
+}
+
+int is_quit_key(KeyCode key) {
+  return key == kKeyEsc || key == 'Q' || key == 'q' || key == kKeyF10;
+}
+
+void close_program_files() {
+  dos_close_all();
+  g_work_file.file = nullptr;
+}
+
+// The return menu's load command: 1 when a return was loaded, 27 when the
+// list was left or the load failed, 0 when there is nothing to load.
+int load_command() {
+  char name[13];
+  int chosen = choose_return_file(name);
+  if (chosen != 1) return chosen;
+  copy_text(g_return_id.name, name, 8);
+  show_status("Loading tax return...");
+  if (!load_return()) return 27;
+  clear_status();
+  return 1;
+}
+
+// 1 when the editor ran on the return in memory.
+int resume_return() {
+  if (!return_in_memory()) {
+    show_message(kMsgFirstLoadReturn);
+    return 0;
+  }
+  if (g_settings.work_file_mode == 2 && g_work_file.file == nullptr) {
+    g_work_file.file = dos_open(g_work_file.path, "r+b");
+    if (!g_work_file.file) g_work_file.file = dos_open(g_work_file.path, "w+b");
+    if (!g_work_file.file) {
+      show_message(kMsgFirstLoadReturn);
+      return 0;
+    }
+  }
+  edit_form_copy(0);
+  return 1;
+}
+
+}  // namespace
+
+void critical_error_handler(int device_error_code) {
+  g_program.last_device_error = static_cast<uint16_t>(device_error_code & 0x0F);
+}
+
+void fatal_error(MessageCode code) {
+  show_message(code);
+  show_cursor();
+  console_end(8);
+}
+
+void initialise_program(const char* program_path) {
+  // The video layer: the console keeps an 80x25 colour text screen.
+  reset_console_screen();
+  g_ui.display_kind = 'C';
+  std::memset(g_return_directory.empty_row_text, 0, sizeof g_return_directory.empty_row_text);
+  g_critical_error_hook = critical_error_handler;
+  g_program.last_device_error = 255;
+
+  g_program.program_drive = dos_current_drive();
+  dos_current_directory(g_program.program_directory, kDosPathMax);
+
+  // The program's own directory becomes current, so data files are opened by
+  // bare name from here on.
+  char directory[kDosPathMax];
+  copy_text(directory, program_path ? program_path : "", kDosPathMax - 1);
+  for (char* p = directory; *p; ++p)
+    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+  char* last_backslash = std::strrchr(directory, '\\');
+  if (last_backslash) {
+    if (last_backslash == directory) last_backslash[1] = '\0';
+    else *last_backslash = '\0';
+  } else {
+    directory[0] = '\0';
+  }
+  if (directory[0] != '\0' && strcasecmp(directory, g_program.program_directory) != 0) {
+    g_program.program_drive = directory[0] - 'A';
+    copy_text(g_program.program_directory, directory, kDosPathMax - 1);
+    dos_select_drive(g_program.program_drive);
+    dos_change_directory(directory);
+  }
+
+  reset_printer_codes();
+
+  DosFile* options = dos_open("ZI93.OPT", "r");
+  if (options) load_settings(options);
+  else default_settings();
+
+  save_cursor_shape();
+  hide_cursor();
+
+  load_form_catalog();
+  blank_return_identity();
+  g_return_directory.stale = 1;
+  if (allocate_form_memory() == kNoMemory) fatal_error(kMsgNoMemory);
+
+  g_ui.current_attr = g_attrs.normal;
+  clear_window(0, 1, 1, 25, 80);
+
+  copy_text(g_store.screens_file_name, "NYSCRN1.S93", 12);
+  if (!load_form(kMenuForm)) {
+    default_settings();
+    if (!load_form(kMenuForm)) fatal_error(kMsgProgramDisk);
+  }
+  make_path(g_work_file.path, g_settings.temp_dir, "TEMP!", ".S93");
+}
+
+void run_main_menu(char initial_key) {
+  clear_window(0, 1, 1, 25, 80);
+  int redraw = 1;
+  KeyCode pending = initial_key == ' ' ? 0 : static_cast<uint8_t>(initial_key);
+  for (;;) {
+    prepare_menu_keys();
+    if (redraw) {
+      g_ui.current_attr = g_attrs.clear;
+      clear_window(0, 1, 1, g_ui.message_pending ? 23 : 25, 80);
+      g_ui.last_clock[0] = '\0';
+      draw_key_bar();
+      select_form(kMenuForm);
+      g_ui.current_attr = g_attrs.title;
+      draw_screen(kMenuForm, kTitlePage, 1);
+      g_ui.current_attr = g_attrs.menu;
+      draw_screen(kMenuForm, kMainMenuPage, 1);
+    }
+    KeyCode key;
+    if (pending != 0) {
+      key = pending;
+      pending = 0;
+    } else {
+      g_menu_position = g_program.main_menu_position;
+      key = read_menu_key(kMainMenuPage);
+      g_program.main_menu_position = g_menu_position;
+      redraw = 1;
+    }
+    if (is_quit_key(key)) return;
+    switch (key) {
+      case '1': run_return_menu(); break;
+      case '2': redraw = print_from_disk(); break;
+      case '4': setup_menu(); break;
+      case '5': file_maintenance_menu(); break;
+      case '6': federal_link_menu(); break;
+      default:
+        show_message(kMsgInvalidValue);
+        redraw = 0;
+        break;
+    }
+  }
+}
+
+void run_return_menu() {
+  prepare_menu_keys();
+  int leave = 0;
+  while (!leave) {
+    select_form(kMenuForm);
+    draw_key_bar();
+    g_ui.current_attr = g_attrs.normal;
+    draw_screen(kMenuForm, kTitlePage, 1);
+    g_ui.current_attr = g_attrs.menu;
+    draw_screen(kMenuForm, kReturnMenuPage, 1);
+    g_menu_position = 0;
+    KeyCode key = read_menu_key(kReturnMenuPage);
+    int main_form = 0;
+    switch (key) {
+      case '1': main_form = 1; break;
+      case 'A': case 'a': main_form = 2; break;
+      case 'N': case 'n': main_form = 3; break;
+      case '2':
+        if (prepare_work_file('2')) {
+          reset_return();
+          int result = load_command();
+          if (result == 1) edit_form_copy(0);
+          leave = result != 0;
+        }
+        break;
+      case '3':
+        leave = resume_return();
+        break;
+      default:
+        if (is_quit_key(key)) leave = 1;
+        else show_message(kMsgInvalidValue);
+        break;
+    }
+    if (main_form != 0 && prepare_work_file('1')) {
+      reset_return();
+      start_new_return(main_form);
+      leave = 1;
+    }
+  }
+  close_program_files();
+}
+
+int prepare_work_file(char purpose) {
+  g_program.last_device_error = 255;
+  if (g_work_file.file) {
+    dos_close(g_work_file.file);
+    g_work_file.file = nullptr;
+    dos_delete(g_work_file.path);
+    drop_return_in_memory();
+  }
+  if (g_settings.work_file_mode == 1) return 1;
+  g_work_file.file = dos_open(g_work_file.path, "w+b");
+  if (!g_work_file.file) {
+    show_message(g_program.last_device_error == 255 ? kMsgInvalidTempDrive : kMsgTempDriveNotReady);
+    return 0;
+  }
+  int32_t needed = purpose == '1' ? 20000 : 12000;
+  if (disk_free_space(g_settings.temp_dir[0]) >= needed) return 1;
+  show_message(kMsgNoTempSpace);
+  return 0;
+}
+
+void reset_return() {
+  clear_copy_bookkeeping();
+  drop_return_in_memory();
+  clear_result_cells(&g_results);
+  clear_federal_transfer_area();
+  for (int slot = 1; slot <= g_catalog[12].max_copies && slot < 3; ++slot) g_results.nyc_code[slot] = ' ';
+  for (int slot = 1; slot <= g_catalog[13].max_copies && slot < 3; ++slot) g_results.yonkers_code[slot] = ' ';
+  blank_return_identity();
+  g_editor.return_saved = 1;
+}
+
+void start_new_return(int main_form) {
+  g_ui.message_pending = 0;
+  clear_copy_bookkeeping();
+  g_copies.last_copy = 0;
+  g_active.page_holder = 0;
+  g_store.resident_definition = -1;
+  g_catalog[main_form].copy_count = 0;
+  load_form(main_form);
+  init_form_data(main_form);
+  CopyEntry& main = g_copies.entries[0];
+  main.form = static_cast<uint8_t>(main_form);
+  main.copy_number = 1;
+  main.parent_form = 0;
+  main.parent_copy = 0;
+  main.parent_line = 0;
+  main.second_parent_line = 0;
+  copy_text(main.line_label, "   ", 3);
+  main.next_copy = 0;
+  main.chain_depth = 0;
+  main.work_file_position = -1;
+  fill_text(main.description, ' ', 20);
+  edit_form_copy(0);
+}
+
+void shut_down() {
+  g_ui.current_attr = g_attrs.normal;
+  clear_window(0, 1, 1, 25, 80);
+  save_settings();
+  close_program_files();
+  dos_delete(g_work_file.path);
+}
+
+int run_program(int argc, char** argv) {
+  initialise_program(argc > 0 ? argv[0] : "");
+  char initial_key = ' ';
+  if (argc > 1 && argv[1][0] != '\0') initial_key = argv[1][0];
+  run_main_menu(initial_key);
+  shut_down();
+  put_text(10, 27, "THANK YOU for using Quillex");
+  return 0;
+}

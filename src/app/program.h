@@ -1,0 +1,26 @@
+// The program's entry, start-up order, main and return menus, and the
+// orderly end. ProgramState is the program-wide state these set up.
+#pragma once
+#include <cstdint>
+
+#include "platform/dosfs.h"
+#include "ui/messages.h"
+
+struct ProgramState {
+  int program_drive;                      // 0 = A:
+  char program_directory[kDosPathMax];    // "C:\PATH"
+  uint16_t last_device_error;             // 255 = none since last reset
+  int16_t main_menu_position;             // kept between visits
+};
+extern ProgramState g_program;
+
+int run_program(int argc, char** argv);  // main's body; returns the exit status
+void initialise_program(const char* program_path);
+void run_main_menu(char initial_key);
+void run_return_menu();
+int prepare_work_file(char purpose);     // '1' new return, '2' load
+void reset_return();
+void start_new_return(int main_form);
+void shut_down();
+[[noreturn]] void fatal_error(MessageCode code);
+void critical_error_handler(int device_error_code);

@@ -1,0 +1,123 @@
+// The program as a whole on the scripted console: start-up, the two menus,
+// their keys, the closing line and the fatal start-up failure.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/scenario.h"
+
+namespace {
+
+const char kClosing[] = "THANK YOU for using Quillex";
+
+TEST(MainMenu, QuitsWithTheClosingLineAfterShowingTheMenu) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_scenario(dir, "<dump>q");
+  ASSERT_EQ(r.dumps.size(), 2u) << r.output;
+  EXPECT_TRUE(r.dumps[0].contains("Setup")) << r.output;
+  EXPECT_TRUE(r.dumps[0].contains("╔")) << r.output;
+  EXPECT_EQ(r.dumps[0].text(25, 1, 2), "F1");
+  EXPECT_EQ(r.dumps[0].text(25, 74, 6), "Return");
+  EXPECT_EQ(r.dumps[1].text(10, 27, 27), kClosing);
+  EXPECT_TRUE(r.dumps[1].cursor_on);
+  EXPECT_EQ(r.ending, "exit");
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_FALSE(dir.exists("TEMP!.S93"));
+  EXPECT_TRUE(dir.exists("ZI93.OPT"));
+}
+
+TEST(MainMenu, EveryQuitKeyEndsTheProgram) {
+  for (const char* key : {"q", "Q", "<Esc>", "<F10>"}) {
+    ProgramDirectory dir;
+    ScenarioResult r = run_scenario(dir, key);
+    EXPECT_EQ(r.ending, "exit") << key;
+    EXPECT_EQ(r.exit_status, 0) << key;
+    EXPECT_EQ(r.last().text(10, 27, 27), kClosing) << key;
+  }
+}
+
+TEST(MainMenu, ArgumentOneOpensTheReturnMenuWithoutAKey) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_scenario(dir, "", {"--arg", "1"});
+  ASSERT_EQ(r.ending, "waiting") << r.output;
+  EXPECT_TRUE(r.last().contains("Resume")) << r.output;
+}
+
+TEST(MainMenu, ArgumentQEndsAfterOneDrawing) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_scenario(dir, "", {"--arg", "q"});
+  EXPECT_EQ(r.ending, "exit");
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.last().text(10, 27, 27), kClosing);
+}
+
+TEST(MainMenu, AnInvalidKeyShowsItsMessageOverTheMenu) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_scenario(dir, "", {"--arg", "3"});
+  ASSERT_EQ(r.ending, "waiting") << r.output;
+  EXPECT_EQ(r.last().text(24, 3, 13), "Invalid value");
+  EXPECT_EQ(r.last().beeps, 1);
+  EXPECT_TRUE(r.last().contains("Setup"));
+}
+
+TEST(MainMenu, TheNextKeyClearsTheMessage) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_scenario(dir, "x<dump><Down><dump>");
+  ASSERT_GE(r.dumps.size(), 2u) << r.output;
+  EXPECT_EQ(r.dumps[0].text(24, 3, 13), "Invalid value");
+  EXPECT_EQ(r.dumps[1].text(24, 3, 13), "             ");
+}
+
+TEST(MainMenu, TargetsReturnToTheMenu) {
+  for (const char* key : {"2", "4", "5", "6"}) {
+    ProgramDirectory dir;
+    ScenarioResult r = run_scenario(dir, std::string(key) + "<dump>q");
+    ASSERT_EQ(r.ending, "exit") << key << r.output;
+    EXPECT_TRUE(r.dumps[0].contains("Setup")) << key;
+    EXPECT_EQ(r.last().text(10, 27, 27), kClosing) << key;
+  }
+}
+
+TEST(ReturnMenu, ResumeWithoutAReturnAsksForOne) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_scenario(dir, "13");
+  ASSERT_EQ(r.ending, "waiting") << r.output;
+  EXPECT_EQ(r.last().text(24, 3, 35), "First load a tax return into memory");
+  EXPECT_TRUE(r.last().contains("Resume"));
+}
+
+TEST(ReturnMenu, QuitKeysGoBackToTheMainMenu) {
+  for (const char* key : {"q", "<Esc>", "<F10>"}) {
+    ProgramDirectory dir;
+    ScenarioResult r = run_scenario(dir, std::string("1") + key + "<dump>");
+    ASSERT_FALSE(r.dumps.empty()) << key;
+    EXPECT_TRUE(r.dumps[0].contains("Setup")) << key << r.output;
+    EXPECT_FALSE(r.dumps[0].contains("Resume")) << key;
+  }
+}
+
+TEST(ReturnMenu, ANewReturnCreatesTheWorkFile) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_scenario(dir, "11<dump>");
+  ASSERT_FALSE(r.dumps.empty()) << r.output;
+  EXPECT_TRUE(dir.exists("TEMP!.S93"));
+}
+
+TEST(StartUp, MissingCatalogueIsFatal) {
+  ProgramDirectory dir;
+  dir.remove("NYFORMS.S93");
+  ScenarioResult r = run_scenario(dir, "q");
+  EXPECT_EQ(r.ending, "exit") << r.output;
+  EXPECT_EQ(r.exit_status, 8);
+  EXPECT_EQ(r.last().text(24, 3, 39), "Program disk not in B: or not installed");
+}
+
+TEST(StartUp, MissingDefinitionsFileIsFatal) {
+  ProgramDirectory dir;
+  dir.remove("ZI93.S93");
+  ScenarioResult r = run_scenario(dir, "q");
+  EXPECT_EQ(r.exit_status, 8);
+  EXPECT_EQ(r.last().text(24, 3, 39), "Program disk not in B: or not installed");
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds ZI93 with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# every test: unit tests, scenario tests through zi93-script, and the real
+# terminal program under tmux.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${ZI93_TEST_BUILD:-$source_dir/build-test}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZI93_SANITIZE=ON -DZI93_TESTS=ON >/dev/null
+cmake --build "$build_dir" -j "$jobs"
+cd "$build_dir"
+ctest --output-on-failure -j "$jobs"
