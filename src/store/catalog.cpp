@@ -1,0 +1,186 @@
+// Loads the form catalogue and keeps the active-form references. Sole writer
+// of g_catalog's text fields and of g_active; owner of the program-wide store
+// records (g_catalog, g_active, g_store, g_copies, g_work_file).
+#include "store/catalog.h"
+
+#include <cstring>
+
+#include "app/program.h"
+#include "money/money.h"
+#include "platform/dosfs.h"
+#include "ui/messages.h"
+
+FormEntry g_catalog[kFormCount];
+ActiveForm g_active;
+FormStore g_store{.resident_definition = -1};
+CopyTable g_copies;
+WorkFile g_work_file;
+
+const AttachmentRow kAttachments[] = {
+    {18, 1, 22},  {16, 1, 75},  {15, 1, 89},  {5, 1, 96},   {12, 1, 106}, {13, 1, 110},
+    {8, 1, 115},  {14, 1, 119}, {11, 1, 126}, {10, 1, 127}, {18, 2, 22},  {12, 2, 64},
+    {13, 2, 67},  {8, 2, 71},   {10, 2, 78},  {18, 3, 23},  {7, 3, 38},   {16, 3, 102},
+    {15, 3, 116}, {6, 3, 117},  {12, 3, 132}, {13, 3, 134}, {14, 3, 142}, {11, 3, 149},
+    {10, 3, 150}, {4, 5, 0},    {9, 5, 10},   {4, 6, 0},    {9, 6, 10},
+    {kEndOfFormList, 0, 0}};
+
+const uint8_t kFormDisplayOrder[] = {1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
+                                     11, 12, 13, 14, 15, 16, 17, 18, kEndOfFormList};
+
+char kind_letter(uint8_t kind_byte) {
+  static const char kLetters[] = "ABYIN$%Z@X";
+  int code = kind_byte & kKindCodeMask;
+  return code < 10 ? kLetters[code] : 'A';
+}
+
+namespace {
+
+constexpr int kLineBufferSize = 1024;
+constexpr int kFieldsPerRow = 5;
+
+// One of the three text pools; a text that does not fit is cut to the room
+// left, so one overlong field cannot push the rest of the catalogue out.
+struct TextPool {
+  char* bytes;
+  int size;
+  int used;
+};
+
+// The catalogue's texts, kept for the whole run.
+struct CatalogTexts {
+  char codes[kCodePoolSize];
+  char titles[kTitlePoolSize];
+  char descriptions[kDescriptionPoolSize];
+};
+CatalogTexts g_catalog_texts;
+const char kNoText[] = "";
+
+const char* keep_text(TextPool* pool, const char* text, int length) {
+  int room = pool->size - pool->used - 1;
+  if (room < 0) return kNoText;
+  if (length > room) length = room;
+  char* place = pool->bytes + pool->used;
+  std::memcpy(place, text, static_cast<size_t>(length));
+  place[length] = '\0';
+  pool->used += length + 1;
+  return place;
+}
+
+uint8_t parse_max_copies(const char* text, int length) {
+  int i = 0;
+  while (i < length && text[i] == ' ') ++i;
+  int value = 0;
+  for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > 255) value = 255;
+  }
+  return static_cast<uint8_t>(value);
+}
+
+void clear_row(FormEntry* entry) {
+  std::memset(entry, 0, sizeof *entry);
+  entry->code = kNoText;
+  entry->title = kNoText;
+  entry->description = kNoText;
+  entry->print_code = ' ';
+}
+
+// Splits a line into its five comma-ended fields; a field the line lacks is
+// empty, and anything after the fifth comma is ignored.
+void parse_row(const char* line, FormEntry* entry, TextPool* codes, TextPool* titles,
+               TextPool* descriptions) {
+  const char* start[kFieldsPerRow];
+  int length[kFieldsPerRow];
+  const char* p = line;
+  for (int f = 0; f < kFieldsPerRow; ++f) {
+    start[f] = p;
+    const char* comma = std::strchr(p, ',');
+    const char* end = comma ? comma : p + std::strlen(p);
+    length[f] = static_cast<int>(end - p);
+    p = comma ? comma + 1 : end;
+  }
+  entry->code = keep_text(codes, start[0], length[0]);
+  entry->title = keep_text(titles, start[1], length[1]);
+  entry->print_code = length[2] > 0 ? start[2][0] : ' ';
+  entry->max_copies = parse_max_copies(start[3], length[3]);
+  entry->description = keep_text(descriptions, start[4], length[4]);
+}
+
+DosFile* open_program_file(const char* name, const char* mode) {
+  DosFile* file = dos_open(name, mode);
+  if (file) return file;
+  char path[kDosPathMax];
+  make_path(path, "B:", name, "");
+  file = dos_open(path, mode);
+  if (!file) fatal_error(kMsgProgramDisk);
+  return file;
+}
+
+uint32_t read_u32_le(const uint8_t* bytes) {
+  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+}  // namespace
+
+int load_form_catalog() {
+  DosFile* file = open_program_file(kCatalogFileName, "r");
+  TextPool codes{g_catalog_texts.codes, kCodePoolSize, 0};
+  TextPool titles{g_catalog_texts.titles, kTitlePoolSize, 0};
+  TextPool descriptions{g_catalog_texts.descriptions, kDescriptionPoolSize, 0};
+  for (FormEntry& entry : g_catalog) clear_row(&entry);
+  char line[kLineBufferSize];
+  for (int form = 0; form < kFormCount && dos_read_line(file, line, kLineBufferSize); ++form)
+    parse_row(line, &g_catalog[form], &codes, &titles, &descriptions);
+  dos_close(file);
+
+  // A short header leaves the offsets it lacks at 0: those forms simply
+  // have no definition.
+  file = open_program_file(kDefinitionsFileName, "rb");
+  uint8_t header[kDefinitionHeaderOffsets * 4] = {};
+  int got = dos_read(file, header, static_cast<int>(sizeof header));
+  dos_close(file);
+  for (int form = 1; form < kFormCount; ++form) {
+    int at = (form - 1) * 4;
+    if (at + 4 <= got) g_catalog[form].definition_offset = read_u32_le(header + at);
+  }
+
+  for (int form = 0; form < kFormCount; ++form) g_catalog[form].data_size = kFormDataSizes[form];
+  return 1;
+}
+
+int select_form(int form) {
+  if (form < 0 || form >= kFormCount) return -1;
+  g_active.form = form;
+  g_active.lines = g_form_tables.lines;
+  g_active.records = g_form_tables.records;
+  g_active.data_size = g_catalog[form].data_size;
+  if (form == kMenuForm) {
+    g_active.lines = g_menu_tables.lines;
+    g_active.records = g_menu_tables.records;
+    g_active.line_flags = g_store.menu_flags;
+  } else if (form <= 3) {
+    g_active.line_flags = g_store.main_flags;
+    g_active.data = g_store.main_data;
+  } else {
+    g_active.line_flags = g_store.form_flags[form];
+    g_active.data = g_store.shared_page;
+    switch_data_page(form);
+  }
+  return form;
+}
+
+void switch_data_page(int form) {
+  if (form < 4 || form >= kFormCount) return;
+  int holder = g_active.page_holder;
+  if (holder == form) return;
+  // With no holder the page's bytes belong to nobody: the caller is about to
+  // put this form's data there itself.
+  if (holder >= 4 && holder < kFormCount) {
+    const FormEntry& out = g_catalog[holder];
+    if (out.data_home) std::memcpy(out.data_home, g_store.shared_page, out.data_size);
+    const FormEntry& in = g_catalog[form];
+    if (in.data_home) std::memcpy(g_store.shared_page, in.data_home, in.data_size);
+  }
+  g_active.page_holder = form;
+}

@@ -1,0 +1,50 @@
+// The form catalogue: its load from NYFORMS.S93 and the ZI93.S93 header, the
+// tables fixed in the program (data sizes, attachments, display order), and
+// the active form with the shared data page that forms 4..18 take turns in.
+#pragma once
+#include <cstdint>
+
+#include "store/forms.h"
+
+constexpr const char* kCatalogFileName = "NYFORMS.S93";
+constexpr const char* kDefinitionsFileName = "ZI93.S93";
+constexpr int kDefinitionHeaderOffsets = 19;  // u32 LE each; the 19th is unused
+
+// Sizes of the pools that hold the catalogue's texts for the whole run.
+constexpr int kCodePoolSize = 500;
+constexpr int kTitlePoolSize = 1000;
+constexpr int kDescriptionPoolSize = 2500;
+
+constexpr uint8_t kEndOfFormList = 255;
+
+// Bytes of one copy's data, by form.
+inline constexpr uint16_t kFormDataSizes[kFormCount] = {
+    0,   1248, 1248, 1248, 332, 128, 152, 46,   512, 154,
+    338, 356,  284,  272,  28,  54,  28,  1662, 2556};
+
+// Where a supporting form is attached when it is created from a forms list
+// rather than from its parent line. Ended by a row whose support form is
+// kEndOfFormList.
+struct AttachmentRow {
+  uint8_t support_form;
+  uint8_t parent_form;
+  uint16_t parent_line;  // line index in the parent form's definition
+};
+extern const AttachmentRow kAttachments[];
+
+// The order in which forms lists offer the catalogue's rows, ended by
+// kEndOfFormList.
+extern const uint8_t kFormDisplayOrder[];
+
+// Reads both files into g_catalog; a file found neither here nor on B: is
+// fatal (MessageCode 0). Returns 1.
+int load_form_catalog();
+
+// Makes the form (0..18) active: points g_active at its tables, flags and
+// data area, and brings a form 4..18 into the shared page. Returns the form,
+// or -1 for a number outside 0..18 (nothing changes).
+int select_form(int form);
+
+// Makes the shared page hold the data of form 4..18, saving the holder's
+// page to its home first.
+void switch_data_page(int form);

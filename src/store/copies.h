@@ -1,0 +1,17 @@
+// The copies of a multi-copy form: which one has its data in memory, and the
+// transfers of a copy's record to and from the work file.
+#pragma once
+
+constexpr const char* kWorkFileName = "TEMP!";
+constexpr const char* kWorkFileExtension = ".S93";
+constexpr int kWorkFileSpaceNeeded = 20000;  // bytes free before a transfer, mode 1
+
+// Makes CopyTable entry copy the resident copy of the form, swapping the
+// previous one out to the work file. 1, or 0 after MessageCode 19 (the
+// previous copy then stays resident).
+int select_copy(int form, int copy);
+
+// The copy's data area and LineFlags to or from its work-file record.
+// 1, or 0 after MessageCode 19.
+int write_copy(int copy);
+int read_copy(int copy);

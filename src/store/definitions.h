@@ -1,0 +1,37 @@
+// Form definitions: the form memory block (data homes and definition cache),
+// reading a definition into the working tables, the value slots of each
+// layout, and the empty values of a copy.
+#pragma once
+#include <cstdint>
+
+#include "store/forms.h"
+
+constexpr const char* kWorkingStatus = "Working. Please wait...";
+
+// Fixed-layout slot tables, by form: slots[f][line] is the byte offset of the
+// line's slot in the form's data area (-1 = no slot), counts[f] the table's
+// length. Filled from the generated line tables; null for packed forms.
+struct FixedLayouts {
+  const int16_t* slots[kFormCount];
+  int counts[kFormCount];
+};
+extern FixedLayouts g_fixed_layouts;
+
+// 1 for the forms whose slots come from a fixed table (1, 2, 3, 6, 8, 11, 17).
+int is_fixed_layout(int form);
+
+// Lays out the homes of forms 2..18 and the definition cache pool, and starts
+// both label pools afresh. Returns 1 (0 when the memory is not there).
+int allocate_form_memory();
+
+// Makes the form's definition the resident one of its set (the menu set for
+// form 0); 1 on success, 0 when the definition could not be read.
+int load_form(int form);
+
+// Reads the form's definition from the file at path into its set's working
+// tables and the catalogue row; 1, or 0 when the file is missing or the
+// definition breaks the format or the tables' limits.
+int read_definition(int form, const char* path);
+
+// Empty values in every line of the form's data area, and cleared LineFlags.
+void init_form_data(int form);
