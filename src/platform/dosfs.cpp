@@ -1,0 +1,933 @@
+// DOS drives, paths, files and directory searches on the host file system.
+#include "platform/dosfs.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/clock.h"
+
+void (*g_critical_error_hook)(int device_error_code) = nullptr;
+
+namespace {
+
+constexpr int kDriveCount = 26;
+constexpr int kDefaultDrive = 2;          // C:
+constexpr int kDosDirMax = 512;           // a drive's directory, DOS form
+constexpr int kHostPathMax = PATH_MAX;
+constexpr int kMaxOpenFiles = 32;
+constexpr int kReadBufferSize = 4096;
+constexpr int64_t kMaxDosOffset = INT32_MAX;
+
+}  // namespace
+
+struct DosFile {
+  int in_use;
+  int fd;
+  int readable;
+  int writable;
+  int written;      // stamped with the fixed clock when closed
+  int buffer_pos;   // read-ahead: buffer[buffer_pos..buffer_len) not yet taken
+  int buffer_len;
+  unsigned char buffer[kReadBufferSize];
+};
+
+namespace {
+
+struct DriveEntry {
+  int mapped;
+  char root[kHostPathMax];   // absolute, normalised; "/" or without a final '/'
+  char current[kDosDirMax];  // "" at the root, else "DIR\SUB"
+};
+
+struct DriveMap {
+  int initialised;
+  int current_drive;  // 0 = A:
+  DriveEntry drives[kDriveCount];
+};
+
+struct OpenFileTable {
+  DosFile files[kMaxOpenFiles];
+};
+
+DriveMap g_drives;
+OpenFileTable g_open_files;
+
+enum PathResult {
+  kPathOk,
+  kPathBad,       // not a name DOS accepts
+  kPathNoDrive,   // the letter is not mapped
+  kPathNotReady,  // mapped to a host folder that is missing
+  kPathMissing,   // a component does not exist
+};
+
+// Whether a path names what must exist, or may name a file to be created.
+enum PathTarget { kExisting, kCreate };
+
+struct DosLocation {
+  int drive;
+  char dir[kDosDirMax];  // components from the drive's root, '\'-separated
+};
+
+void report_device_error(int code) {
+  if (g_critical_error_hook) g_critical_error_hook(code);
+}
+
+char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+int equal_ignoring_case(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if (upper_ascii(*a) != upper_ascii(*b)) return 0;
+  return *a == *b;
+}
+
+void upper_case(char* text) {
+  for (; *text; ++text) *text = upper_ascii(*text);
+}
+
+// Copies text into out (size bytes) when it fits. 1/0.
+int copy_bounded(char* out, int size, const char* text) {
+  size_t n = std::strlen(text);
+  if (size <= 0 || n >= static_cast<size_t>(size)) return 0;
+  std::memcpy(out, text, n + 1);
+  return 1;
+}
+
+// dir "/" + name gives "/name"; any other dir gets a '/' between. 1/0.
+int join_host(const char* dir, const char* name, char* out, int size) {
+  const char* separator = std::strcmp(dir, "/") == 0 ? "" : "/";
+  int n = std::snprintf(out, static_cast<size_t>(size), "%s%s%s", dir, separator, name);
+  return n >= 0 && n < size;
+}
+
+// Characters a path component can never hold: wildcards, the drive colon,
+// the separators and control characters.
+int forbidden_in_component(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u < 0x20 || c == '*' || c == '?' || c == ':' || c == '\\' || c == '/';
+}
+
+int valid_short_name_char(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  if (u <= 0x20 || u >= 0x7F) return 0;
+  return std::strchr("\"*+,./:;<=>?[\\]|", c) == nullptr;
+}
+
+// A valid 8.3 name: one to eight name characters, optionally a dot and one
+// to three extension characters.
+int is_valid_short_name(const char* name) {
+  int base = 0;
+  while (name[base] && name[base] != '.') {
+    if (!valid_short_name_char(name[base])) return 0;
+    ++base;
+  }
+  if (base < 1 || base > 8) return 0;
+  if (!name[base]) return 1;
+  const char* ext = name + base + 1;
+  int n = 0;
+  while (ext[n]) {
+    if (!valid_short_name_char(ext[n])) return 0;
+    ++n;
+  }
+  return n >= 1 && n <= 3;
+}
+
+// The name in directory-entry form: name blank-padded to 8, extension to 3.
+void to_entry_form(const char* name, char out[11]) {
+  std::memset(out, ' ', 11);
+  int i = 0;
+  for (; name[i] && name[i] != '.' && i < 8; ++i) out[i] = name[i];
+  const char* dot = std::strchr(name, '.');
+  if (!dot) return;
+  for (int j = 0; dot[1 + j] && j < 3; ++j) out[8 + j] = dot[1 + j];
+}
+
+// A search pattern in directory-entry form: a "*" fills the rest of its part
+// with '?'; characters past a part's length are ignored, as DOS does.
+void pattern_to_entry_form(const char* pattern, char out[11]) {
+  std::memset(out, ' ', 11);
+  const char* p = pattern;
+  for (int i = 0; *p && *p != '.' && i < 8; ++p, ++i) {
+    if (*p == '*') {
+      std::memset(out + i, '?', static_cast<size_t>(8 - i));
+      break;
+    }
+    out[i] = upper_ascii(*p);
+  }
+  while (*p && *p != '.') ++p;
+  if (*p != '.') return;
+  ++p;
+  for (int j = 0; *p && j < 3; ++p, ++j) {
+    if (*p == '*') {
+      std::memset(out + 8 + j, '?', static_cast<size_t>(3 - j));
+      break;
+    }
+    out[8 + j] = upper_ascii(*p);
+  }
+}
+
+int entry_matches(const char* pattern, const char* entry) {
+  for (int i = 0; i < 11; ++i)
+    if (pattern[i] != '?' && pattern[i] != entry[i]) return 0;
+  return 1;
+}
+
+// Appends the '/'-separated components of text to the normalised path out,
+// resolving "." and ".." by name. 1/0 (too long).
+int add_host_components(const char* text, char* out, int size, int* len) {
+  const char* p = text;
+  while (*p) {
+    while (*p == '/') ++p;
+    if (!*p) break;
+    const char* start = p;
+    while (*p && *p != '/') ++p;
+    int n = static_cast<int>(p - start);
+    if (n == 1 && start[0] == '.') continue;
+    if (n == 2 && start[0] == '.' && start[1] == '.') {
+      while (*len > 0 && out[*len - 1] != '/') --*len;
+      if (*len > 0) --*len;
+      out[*len] = '\0';
+      continue;
+    }
+    if (*len + 1 + n >= size) return 0;
+    out[(*len)++] = '/';
+    std::memcpy(out + *len, start, static_cast<size_t>(n));
+    *len += n;
+    out[*len] = '\0';
+  }
+  return 1;
+}
+
+// An absolute host path without ".", "..", doubled or final slashes; a
+// relative one is taken from the process's directory. 1/0.
+int normalise_host_path(const char* path, char* out, int size) {
+  if (size < 2) return 0;
+  int len = 0;
+  out[0] = '\0';
+  if (path[0] != '/') {
+    char cwd[kHostPathMax];
+    if (!getcwd(cwd, sizeof cwd)) return 0;
+    if (!add_host_components(cwd, out, size, &len)) return 0;
+  }
+  if (!add_host_components(path, out, size, &len)) return 0;
+  if (len == 0) std::strcpy(out, "/");
+  return 1;
+}
+
+int drive_ready(int drive) {
+  struct stat st;
+  return stat(g_drives.drives[drive].root, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The directory of a normalised host path below a drive's root, in DOS form
+// without the drive ("" for the root itself). -1 when the path is not under
+// the root, else the length of the root matched; out is filled on success.
+int host_path_on_drive(const char* host, int drive, char* out, int size) {
+  const DriveEntry& entry = g_drives.drives[drive];
+  if (!entry.mapped) return -1;
+  int root_len = std::strcmp(entry.root, "/") == 0 ? 0 : static_cast<int>(std::strlen(entry.root));
+  if (std::strncmp(entry.root, host, static_cast<size_t>(root_len)) != 0) return -1;
+  const char* rest = host + root_len;
+  if (*rest != '\0' && *rest != '/') return -1;
+  while (*rest == '/') ++rest;
+  int n = 0;
+  for (; *rest; ++rest) {
+    char c = *rest == '/' ? '\\' : *rest;
+    if (*rest != '/' && forbidden_in_component(c)) return -1;
+    if (n + 1 >= size) return -1;
+    out[n++] = upper_ascii(c);
+  }
+  out[n] = '\0';
+  return root_len;
+}
+
+// The current drive's directory follows the process's, so that a directory
+// change made by the host is seen too; another drive keeps what it was given.
+void refresh_current_directory() {
+  int drive = g_drives.current_drive;
+  if (!g_drives.drives[drive].mapped) return;
+  char cwd[kHostPathMax];
+  char normal[kHostPathMax];
+  if (!getcwd(cwd, sizeof cwd) || !normalise_host_path(cwd, normal, sizeof normal)) return;
+  char dir[kDosDirMax];
+  if (host_path_on_drive(normal, drive, dir, sizeof dir) >= 0)
+    std::memcpy(g_drives.drives[drive].current, dir, std::strlen(dir) + 1);
+}
+
+void set_drive_root(int drive, const char* host_root) {
+  DriveEntry& entry = g_drives.drives[drive];
+  entry.current[0] = '\0';
+  entry.mapped = host_root && host_root[0] && normalise_host_path(host_root, entry.root, sizeof entry.root);
+}
+
+void ensure_drive_map() {
+  if (!g_drives.initialised) init_drive_map();
+}
+
+int drive_of_letter(char letter) {
+  char upper = upper_ascii(letter);
+  return (upper >= 'A' && upper <= 'Z') ? upper - 'A' : -1;
+}
+
+// Turns a DOS path into its drive and components, against the current drive
+// and that drive's directory when it is relative. Checks the drive.
+PathResult canonicalise(const char* dos_path, DosLocation* loc) {
+  if (!dos_path) return kPathBad;
+  const char* rest = dos_path;
+  if (drive_of_letter(dos_path[0]) >= 0 && dos_path[1] == ':') {
+    loc->drive = drive_of_letter(dos_path[0]);
+    rest = dos_path + 2;
+  } else {
+    loc->drive = g_drives.current_drive;
+  }
+  DriveEntry& entry = g_drives.drives[loc->drive];
+  if (!entry.mapped) return kPathNoDrive;
+  if (loc->drive == g_drives.current_drive) refresh_current_directory();
+
+  int len = 0;
+  loc->dir[0] = '\0';
+  if (*rest != '\\' && *rest != '/') {
+    len = static_cast<int>(std::strlen(entry.current));
+    std::memcpy(loc->dir, entry.current, static_cast<size_t>(len) + 1);
+  }
+  const char* p = rest;
+  while (*p) {
+    while (*p == '\\' || *p == '/') ++p;
+    if (!*p) break;
+    const char* start = p;
+    while (*p && *p != '\\' && *p != '/') {
+      if (forbidden_in_component(*p)) return kPathBad;
+      ++p;
+    }
+    int n = static_cast<int>(p - start);
+    if (n == 1 && start[0] == '.') continue;
+    if (n == 2 && start[0] == '.' && start[1] == '.') {
+      if (len == 0) return kPathMissing;  // above the root
+      while (len > 0 && loc->dir[len - 1] != '\\') --len;
+      if (len > 0) --len;
+      loc->dir[len] = '\0';
+      continue;
+    }
+    int separator = len > 0 ? 1 : 0;
+    if (len + separator + n >= kDosDirMax) return kPathBad;
+    if (separator) loc->dir[len++] = '\\';
+    std::memcpy(loc->dir + len, start, static_cast<size_t>(n));
+    len += n;
+    loc->dir[len] = '\0';
+  }
+  return drive_ready(loc->drive) ? kPathOk : kPathNotReady;
+}
+
+// The host name in host_dir that the DOS name means: the name itself when it
+// exists, else the byte-wise smallest host name equal to it ignoring case.
+int match_host_name(const char* host_dir, const char* name, char* found, int size) {
+  char path[kHostPathMax];
+  struct stat st;
+  if (join_host(host_dir, name, path, sizeof path) && lstat(path, &st) == 0)
+    return copy_bounded(found, size, name);
+  DIR* dir = opendir(host_dir);
+  if (!dir) return 0;
+  int have = 0;
+  while (struct dirent* entry = readdir(dir)) {
+    if (!equal_ignoring_case(entry->d_name, name)) continue;
+    if (have && std::strcmp(entry->d_name, found) >= 0) continue;
+    if (copy_bounded(found, size, entry->d_name)) have = 1;
+  }
+  closedir(dir);
+  return have;
+}
+
+// The host path of a location. Every directory on the way must exist; the
+// last component must too unless the target may be created, in which case a
+// new name must be a valid 8.3 name and is given upper-case.
+PathResult resolve_location(const DosLocation& loc, PathTarget target, char* host, int size) {
+  if (!copy_bounded(host, size, g_drives.drives[loc.drive].root)) return kPathBad;
+  const char* p = loc.dir;
+  while (*p) {
+    const char* start = p;
+    while (*p && *p != '\\') ++p;
+    int n = static_cast<int>(p - start);
+    int last = *p == '\0';
+    if (*p) ++p;
+    char name[NAME_MAX + 1];
+    if (n > NAME_MAX) return kPathBad;
+    std::memcpy(name, start, static_cast<size_t>(n));
+    name[n] = '\0';
+
+    char found[NAME_MAX + 1];
+    char next[kHostPathMax];
+    if (match_host_name(host, name, found, sizeof found)) {
+      if (!join_host(host, found, next, sizeof next)) return kPathBad;
+      if (!last) {
+        struct stat st;
+        if (stat(next, &st) != 0 || !S_ISDIR(st.st_mode)) return kPathMissing;
+      }
+    } else {
+      if (!last || target == kExisting) return kPathMissing;
+      upper_case(name);
+      if (!is_valid_short_name(name)) return kPathBad;
+      if (!join_host(host, name, next, sizeof next)) return kPathBad;
+    }
+    std::memcpy(host, next, std::strlen(next) + 1);
+  }
+  return kPathOk;
+}
+
+// Maps a DOS path to its host path; a drive that is not ready is reported to
+// the critical-error hook.
+PathResult map_dos_path(const char* dos_path, PathTarget target, char* host, int size,
+                        DosLocation* loc) {
+  ensure_drive_map();
+  PathResult result = canonicalise(dos_path, loc);
+  if (result == kPathNotReady) report_device_error(kDeviceErrorNotReady);
+  if (result != kPathOk) return result;
+  return resolve_location(*loc, target, host, size);
+}
+
+PathResult map_dos_path(const char* dos_path, PathTarget target, char* host, int size) {
+  DosLocation loc;
+  return map_dos_path(dos_path, target, host, size, &loc);
+}
+
+int host_is_directory(const char* host) {
+  struct stat st;
+  return stat(host, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void report_errno_device_error(int error) {
+  if (error == EROFS) report_device_error(kDeviceErrorWriteProtect);
+}
+
+// Opening modes as stdio's: r, w or a, then any of '+', 'b' and 't'.
+int parse_mode(const char* mode, int* flags, int* readable, int* writable) {
+  if (!mode) return 0;
+  int plus = 0;
+  for (const char* p = mode + 1; *p; ++p) {
+    if (*p == '+') plus = 1;
+    else if (*p != 'b' && *p != 't') return 0;
+  }
+  switch (mode[0]) {
+    case 'r': *flags = plus ? O_RDWR : O_RDONLY; break;
+    case 'w': *flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': *flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: return 0;
+  }
+  *readable = mode[0] == 'r' || plus;
+  *writable = mode[0] != 'r' || plus;
+  return 1;
+}
+
+int valid_file(const DosFile* file) {
+  if (!file) return 0;
+  for (const DosFile& slot : g_open_files.files)
+    if (&slot == file) return slot.in_use;
+  return 0;
+}
+
+// Gives back to the descriptor the bytes read ahead but not taken, so that
+// its position is the file's logical position again.
+int drop_read_ahead(DosFile* file) {
+  int unread = file->buffer_len - file->buffer_pos;
+  file->buffer_pos = file->buffer_len = 0;
+  return unread == 0 || lseek(file->fd, -static_cast<off_t>(unread), SEEK_CUR) >= 0;
+}
+
+// Reads into the read-ahead buffer: the bytes read, 0 at the end, -1 on error.
+int fill_read_ahead(DosFile* file) {
+  ssize_t n;
+  do n = read(file->fd, file->buffer, sizeof file->buffer);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    report_device_error(kDeviceErrorReadFault);
+    return -1;
+  }
+  file->buffer_pos = 0;
+  file->buffer_len = static_cast<int>(n);
+  return static_cast<int>(n);
+}
+
+int next_byte(DosFile* file) {
+  if (file->buffer_pos >= file->buffer_len && fill_read_ahead(file) <= 0) return -1;
+  return file->buffer[file->buffer_pos++];
+}
+
+int64_t logical_position(DosFile* file) {
+  off_t pos = lseek(file->fd, 0, SEEK_CUR);
+  if (pos < 0) return -1;
+  return static_cast<int64_t>(pos) - (file->buffer_len - file->buffer_pos);
+}
+
+// DOS stamps a file it wrote with its own clock; with the clock fixed, the
+// host's time would make file lists differ from run to run.
+void stamp_with_fixed_clock(int fd) {
+  DosDateTime now;
+  if (!read_fixed_clock(&now)) return;
+  struct tm when = {};
+  when.tm_year = now.year - 1900;
+  when.tm_mon = now.month - 1;
+  when.tm_mday = now.day;
+  when.tm_hour = now.hour;
+  when.tm_min = now.minute;
+  when.tm_sec = now.second;
+  when.tm_isdst = -1;
+  time_t t = mktime(&when);
+  if (t == static_cast<time_t>(-1)) return;
+  struct timespec times[2] = {{t, 0}, {t, 0}};
+  futimens(fd, times);
+}
+
+void close_slot(DosFile* file, int* ok) {
+  if (file->written) stamp_with_fixed_clock(file->fd);
+  if (close(file->fd) != 0 && ok) *ok = 0;
+  file->in_use = 0;
+  file->fd = -1;
+  file->buffer_pos = file->buffer_len = 0;
+}
+
+// DOS packs a date as years since 1980 (7 bits), month and day, and a time
+// as hours, minutes and two-second steps; it cannot go before 1980.
+void pack_dos_time(time_t t, uint16_t* date, uint16_t* time_word) {
+  struct tm when;
+  if (!localtime_r(&t, &when) || when.tm_year < 80) {
+    *date = (1 << 5) | 1;
+    *time_word = 0;
+    return;
+  }
+  if (when.tm_year > 80 + 127) {
+    *date = static_cast<uint16_t>((127 << 9) | (12 << 5) | 31);
+    *time_word = static_cast<uint16_t>((23 << 11) | (59 << 5) | 29);
+    return;
+  }
+  *date = static_cast<uint16_t>(((when.tm_year - 80) << 9) | ((when.tm_mon + 1) << 5) | when.tm_mday);
+  *time_word = static_cast<uint16_t>((when.tm_hour << 11) | (when.tm_min << 5) | (when.tm_sec / 2));
+}
+
+int32_t capped_size(int64_t bytes) {
+  return bytes > kMaxDosOffset ? static_cast<int32_t>(kMaxDosOffset) : static_cast<int32_t>(bytes);
+}
+
+int32_t drive_space(char drive_letter, int want_free) {
+  ensure_drive_map();
+  int drive = drive_of_letter(drive_letter);
+  if (drive < 0 || !g_drives.drives[drive].mapped) return -1;
+  if (!drive_ready(drive)) {
+    report_device_error(kDeviceErrorNotReady);
+    return -1;
+  }
+  struct statvfs fs;
+  if (statvfs(g_drives.drives[drive].root, &fs) != 0) return -1;
+  uint64_t blocks = want_free ? fs.f_bavail : fs.f_blocks;
+  uint64_t bytes = blocks * fs.f_frsize;
+  return capped_size(bytes > static_cast<uint64_t>(kMaxDosOffset) ? kMaxDosOffset
+                                                                  : static_cast<int64_t>(bytes));
+}
+
+}  // namespace
+
+void init_drive_map() {
+  g_drives.initialised = 1;
+  for (DriveEntry& entry : g_drives.drives) {
+    entry.mapped = 0;
+    entry.root[0] = '\0';
+    entry.current[0] = '\0';
+  }
+  set_drive_root(kDefaultDrive, "/");
+
+  // "A=/some/dir,B=/other/dir"; an empty folder unmaps the letter.
+  if (const char* env = std::getenv("ZI93_DRIVES")) {
+    const char* p = env;
+    while (*p) {
+      const char* end = std::strchr(p, ',');
+      if (!end) end = p + std::strlen(p);
+      int n = static_cast<int>(end - p);
+      int drive = drive_of_letter(p[0]);
+      if (n >= 2 && drive >= 0 && p[1] == '=' && n - 2 < kHostPathMax) {
+        char root[kHostPathMax];
+        std::memcpy(root, p + 2, static_cast<size_t>(n - 2));
+        root[n - 2] = '\0';
+        set_drive_root(drive, root);
+      }
+      p = *end ? end + 1 : end;
+    }
+  }
+
+  // The drive holding the process's directory is current, the deepest mapped
+  // root winning; failing that, C:.
+  g_drives.current_drive = kDefaultDrive;
+  char cwd[kHostPathMax];
+  char normal[kHostPathMax];
+  if (getcwd(cwd, sizeof cwd) && normalise_host_path(cwd, normal, sizeof normal)) {
+    int best = -1;
+    for (int drive = 0; drive < kDriveCount; ++drive) {
+      char dir[kDosDirMax];
+      int length = host_path_on_drive(normal, drive, dir, sizeof dir);
+      if (length > best) {
+        best = length;
+        g_drives.current_drive = drive;
+        std::memcpy(g_drives.drives[drive].current, dir, std::strlen(dir) + 1);
+      }
+    }
+  }
+}
+
+void map_drive(char letter, const char* host_root) {
+  ensure_drive_map();
+  int drive = drive_of_letter(letter);
+  if (drive >= 0) set_drive_root(drive, host_root);
+}
+
+int drive_exists(char letter) {
+  ensure_drive_map();
+  int drive = drive_of_letter(letter);
+  return drive >= 0 && g_drives.drives[drive].mapped;
+}
+
+int dos_to_host_path(const char* dos_path, char* host_out, int host_size) {
+  if (!host_out || host_size <= 0) return 0;
+  char host[kHostPathMax];
+  if (map_dos_path(dos_path, kCreate, host, sizeof host) != kPathOk) return 0;
+  return copy_bounded(host_out, host_size, host);
+}
+
+int host_to_dos_path(const char* host_path, char* dos_out, int dos_size) {
+  ensure_drive_map();
+  if (!host_path || !dos_out || dos_size <= 0) return 0;
+  char normal[kHostPathMax];
+  if (!normalise_host_path(host_path, normal, sizeof normal)) return 0;
+  int best = -1;
+  int best_drive = -1;
+  char best_dir[kDosDirMax];
+  for (int drive = 0; drive < kDriveCount; ++drive) {
+    char dir[kDosDirMax];
+    int length = host_path_on_drive(normal, drive, dir, sizeof dir);
+    if (length > best) {
+      best = length;
+      best_drive = drive;
+      std::memcpy(best_dir, dir, std::strlen(dir) + 1);
+    }
+  }
+  if (best_drive < 0) return 0;
+  int n = std::snprintf(dos_out, static_cast<size_t>(dos_size), "%c:\\%s", 'A' + best_drive, best_dir);
+  return n >= 0 && n < dos_size;
+}
+
+int dos_current_drive() {
+  ensure_drive_map();
+  return g_drives.current_drive;
+}
+
+int dos_current_directory(char* out, int size) {
+  ensure_drive_map();
+  if (!out || size <= 0) return 0;
+  refresh_current_directory();
+  int n = std::snprintf(out, static_cast<size_t>(size), "%c:\\%s", 'A' + g_drives.current_drive,
+                        g_drives.drives[g_drives.current_drive].current);
+  return n >= 0 && n < size;
+}
+
+int dos_select_drive(int drive) {
+  ensure_drive_map();
+  if (drive < 0 || drive >= kDriveCount || !g_drives.drives[drive].mapped) return 0;
+  refresh_current_directory();
+  g_drives.current_drive = drive;
+  // Selecting a drive does not touch its disk; the process follows only when
+  // the drive's own directory can be reached. (The drive's directory is not
+  // refreshed from the process's first: that is still the old drive's.)
+  DosLocation loc;
+  loc.drive = drive;
+  std::memcpy(loc.dir, g_drives.drives[drive].current, std::strlen(g_drives.drives[drive].current) + 1);
+  char host[kHostPathMax];
+  int entered = drive_ready(drive) && resolve_location(loc, kExisting, host, sizeof host) == kPathOk &&
+                host_is_directory(host) && chdir(host) == 0;
+  (void)entered;
+  return 1;
+}
+
+int dos_change_directory(const char* dos_path) {
+  if (!dos_path || !dos_path[0]) return 0;
+  DosLocation loc;
+  char host[kHostPathMax];
+  if (map_dos_path(dos_path, kExisting, host, sizeof host, &loc) != kPathOk) return 0;
+  if (!host_is_directory(host)) return 0;
+  if (loc.drive == g_drives.current_drive && chdir(host) != 0) return 0;
+  upper_case(loc.dir);
+  std::memcpy(g_drives.drives[loc.drive].current, loc.dir, std::strlen(loc.dir) + 1);
+  return 1;
+}
+
+DosFile* dos_open(const char* dos_path, const char* mode) {
+  int flags = 0, readable = 0, writable = 0;
+  if (!parse_mode(mode, &flags, &readable, &writable)) return nullptr;
+  DosFile* file = nullptr;
+  for (DosFile& slot : g_open_files.files) {
+    if (!slot.in_use) {
+      file = &slot;
+      break;
+    }
+  }
+  if (!file) return nullptr;
+  char host[kHostPathMax];
+  if (map_dos_path(dos_path, mode[0] == 'r' ? kExisting : kCreate, host, sizeof host) != kPathOk)
+    return nullptr;
+  int fd;
+  do fd = open(host, flags | O_CLOEXEC | O_NOCTTY, 0666);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    report_errno_device_error(errno);
+    return nullptr;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  file->in_use = 1;
+  file->fd = fd;
+  file->readable = readable;
+  file->writable = writable;
+  file->written = 0;
+  file->buffer_pos = file->buffer_len = 0;
+  return file;
+}
+
+int dos_read(DosFile* file, void* buffer, int count) {
+  if (!valid_file(file) || !file->readable || !buffer || count <= 0) return 0;
+  unsigned char* out = static_cast<unsigned char*>(buffer);
+  int done = 0;
+  while (done < count) {
+    int buffered = file->buffer_len - file->buffer_pos;
+    if (buffered > 0) {
+      int take = buffered < count - done ? buffered : count - done;
+      std::memcpy(out + done, file->buffer + file->buffer_pos, static_cast<size_t>(take));
+      file->buffer_pos += take;
+      done += take;
+      continue;
+    }
+    if (count - done >= kReadBufferSize) {
+      ssize_t n;
+      do n = read(file->fd, out + done, static_cast<size_t>(count - done));
+      while (n < 0 && errno == EINTR);
+      if (n < 0) report_device_error(kDeviceErrorReadFault);
+      if (n <= 0) break;
+      done += static_cast<int>(n);
+      continue;
+    }
+    if (fill_read_ahead(file) <= 0) break;
+  }
+  return done;
+}
+
+int dos_write(DosFile* file, const void* buffer, int count) {
+  if (!valid_file(file) || !file->writable || !buffer || count <= 0) return 0;
+  if (!drop_read_ahead(file)) return 0;
+  // Offsets are signed 32-bit: a write stops where the file would pass them.
+  off_t pos = lseek(file->fd, 0, SEEK_CUR);
+  if (pos >= 0) {
+    if (pos >= kMaxDosOffset) return 0;
+    if (count > kMaxDosOffset - pos) count = static_cast<int>(kMaxDosOffset - pos);
+  }
+  const unsigned char* in = static_cast<const unsigned char*>(buffer);
+  int done = 0;
+  while (done < count) {
+    ssize_t n = write(file->fd, in + done, static_cast<size_t>(count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      // A full disk is a short write, not a device fault.
+      if (errno != ENOSPC && errno != EDQUOT && errno != EFBIG) report_device_error(kDeviceErrorWriteFault);
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<int>(n);
+  }
+  if (done > 0) file->written = 1;
+  return done;
+}
+
+int dos_seek(DosFile* file, int32_t offset, int whence) {
+  if (!valid_file(file)) return 0;
+  int64_t base;
+  if (whence == SEEK_SET) {
+    base = 0;
+  } else if (whence == SEEK_CUR) {
+    base = logical_position(file);
+  } else if (whence == SEEK_END) {
+    struct stat st;
+    base = fstat(file->fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+  } else {
+    return 0;
+  }
+  if (base < 0) return 0;
+  int64_t target = base + offset;
+  if (target < 0 || target > kMaxDosOffset) return 0;
+  file->buffer_pos = file->buffer_len = 0;
+  return lseek(file->fd, static_cast<off_t>(target), SEEK_SET) >= 0;
+}
+
+int32_t dos_tell(DosFile* file) {
+  if (!valid_file(file)) return -1;
+  int64_t pos = logical_position(file);
+  return (pos < 0 || pos > kMaxDosOffset) ? -1 : static_cast<int32_t>(pos);
+}
+
+int32_t dos_file_size(DosFile* file) {
+  if (!valid_file(file)) return -1;
+  struct stat st;
+  if (fstat(file->fd, &st) != 0) return -1;
+  return capped_size(st.st_size);
+}
+
+int dos_read_line(DosFile* file, char* buffer, int size) {
+  if (!valid_file(file) || !file->readable || !buffer || size <= 0) return 0;
+  int len = 0;
+  for (;;) {
+    int c = next_byte(file);
+    if (c < 0) {
+      buffer[len] = '\0';
+      return 0;
+    }
+    if (c == '\n') break;
+    if (c == '\r') continue;
+    if (len < size - 1) buffer[len++] = static_cast<char>(c);
+  }
+  buffer[len] = '\0';
+  return 1;
+}
+
+int dos_flush(DosFile* file) {
+  if (!valid_file(file)) return 0;
+  if (!file->writable) return 1;
+  if (fsync(file->fd) == 0) return 1;
+  // Devices and pipes have nothing to sync.
+  return errno == EINVAL || errno == EROFS;
+}
+
+int dos_close(DosFile* file) {
+  if (!valid_file(file)) return 0;
+  int ok = 1;
+  close_slot(file, &ok);
+  return ok;
+}
+
+void dos_close_all() {
+  for (DosFile& slot : g_open_files.files)
+    if (slot.in_use) close_slot(&slot, nullptr);
+}
+
+int dos_delete(const char* dos_path) {
+  char host[kHostPathMax];
+  if (map_dos_path(dos_path, kExisting, host, sizeof host) != kPathOk) return 0;
+  struct stat st;
+  if (lstat(host, &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+  if (unlink(host) == 0) return 1;
+  report_errno_device_error(errno);
+  return 0;
+}
+
+int dos_rename(const char* from_path, const char* to_path) {
+  DosLocation from_loc, to_loc;
+  char from_host[kHostPathMax], to_host[kHostPathMax];
+  if (map_dos_path(from_path, kExisting, from_host, sizeof from_host, &from_loc) != kPathOk) return 0;
+  if (map_dos_path(to_path, kCreate, to_host, sizeof to_host, &to_loc) != kPathOk) return 0;
+  if (from_loc.drive != to_loc.drive) return 0;
+  if (rename(from_host, to_host) == 0) return 1;
+  report_errno_device_error(errno);
+  return 0;
+}
+
+int dos_exists(const char* dos_path) {
+  char host[kHostPathMax];
+  if (map_dos_path(dos_path, kExisting, host, sizeof host) != kPathOk) return 0;
+  struct stat st;
+  return stat(host, &st) == 0;
+}
+
+int dos_is_directory(const char* dos_path) {
+  char host[kHostPathMax];
+  if (map_dos_path(dos_path, kExisting, host, sizeof host) != kPathOk) return 0;
+  return host_is_directory(host);
+}
+
+int dos_find_first(const char* dos_pattern, DosFindData* find, int attributes) {
+  if (!find) return 0;
+  find->state = nullptr;
+  find->name[0] = '\0';
+  find->search_attributes = attributes;
+  if (!dos_pattern) return 0;
+
+  // The directory part keeps its final separator, so "\*.NY3" is the root.
+  const char* name = dos_pattern;
+  for (const char* p = dos_pattern; *p; ++p)
+    if (*p == '\\' || *p == '/') name = p + 1;
+  if (name == dos_pattern && drive_of_letter(dos_pattern[0]) >= 0 && dos_pattern[1] == ':')
+    name = dos_pattern + 2;
+  if (!*name) return 0;
+  int dir_len = static_cast<int>(name - dos_pattern);
+  if (dir_len >= kDosDirMax) return 0;
+  char dir_path[kDosDirMax];
+  std::memcpy(dir_path, dos_pattern, static_cast<size_t>(dir_len));
+  dir_path[dir_len] = '\0';
+
+  char host[kHostPathMax];
+  if (map_dos_path(dir_path, kExisting, host, sizeof host) != kPathOk) return 0;
+  if (!host_is_directory(host) || !copy_bounded(find->host_dir, sizeof find->host_dir, host)) return 0;
+  pattern_to_entry_form(name, find->pattern);
+  find->pattern[11] = '\0';
+  DIR* dir = opendir(host);
+  if (!dir) return 0;
+  find->state = dir;
+  return dos_find_next(find);
+}
+
+int dos_find_next(DosFindData* find) {
+  if (!find || !find->state) return 0;
+  DIR* dir = static_cast<DIR*>(find->state);
+  while (struct dirent* entry = readdir(dir)) {
+    char upper[13];
+    if (!copy_bounded(upper, sizeof upper, entry->d_name)) continue;
+    upper_case(upper);
+    if (!is_valid_short_name(upper)) continue;
+    char form[11];
+    to_entry_form(upper, form);
+    if (!entry_matches(find->pattern, form)) continue;
+
+    char path[kHostPathMax];
+    struct stat st;
+    if (!join_host(find->host_dir, entry->d_name, path, sizeof path) || stat(path, &st) != 0) continue;
+    int is_dir = S_ISDIR(st.st_mode);
+    if (is_dir ? !(find->search_attributes & kDosAttrDirectory) : !S_ISREG(st.st_mode)) continue;
+    // Of names that differ only in case, list the one a lookup of the DOS
+    // name finds, and that one only.
+    if (std::strcmp(upper, entry->d_name) != 0) {
+      char chosen[NAME_MAX + 1];
+      if (!match_host_name(find->host_dir, upper, chosen, sizeof chosen) ||
+          std::strcmp(chosen, entry->d_name) != 0)
+        continue;
+    }
+    std::memcpy(find->name, upper, std::strlen(upper) + 1);
+    find->size = is_dir ? 0 : capped_size(st.st_size);
+    pack_dos_time(st.st_mtime, &find->dos_date, &find->dos_time);
+    find->attributes = (is_dir ? kDosAttrDirectory : 0) | ((st.st_mode & S_IWUSR) ? 0 : kDosAttrReadOnly);
+    return 1;
+  }
+  dos_find_close(find);
+  return 0;
+}
+
+void dos_find_close(DosFindData* find) {
+  if (!find || !find->state) return;
+  closedir(static_cast<DIR*>(find->state));
+  find->state = nullptr;
+}
+
+int32_t disk_free_space(char drive_letter) { return drive_space(drive_letter, 1); }
+
+int32_t disk_total_space(char drive_letter) { return drive_space(drive_letter, 0); }

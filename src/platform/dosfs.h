@@ -1,0 +1,100 @@
+// DOS files and drives on the host file system. A DOS path ("C:\DIR\FILE.EXT",
+// case-insensitive, 8.3 names) is mapped onto a host path through the drive
+// map: by default C: is the host root; other letters exist only when mapped in
+// ZI93_DRIVES ("A=/some/dir,B=/other/dir"), the emulated machine's own set-up.
+// A host folder that a drive is mapped to but that does not exist is a drive
+// that is not ready: operations on it call g_critical_error_hook before they
+// fail, while a letter that is not mapped fails without it (an invalid drive).
+// Components resolve case-insensitively (an exact match first, else the
+// byte-wise smallest host name that matches); host names of any length are
+// found, but a name created where none matches must be a valid 8.3 name and
+// is created upper-case. While a fixed clock is set, files written get its
+// time as their date, as DOS stamps files with its own clock.
+#pragma once
+#include <cstdint>
+
+constexpr int kDosPathMax = 128;  // longest DOS path the program handles, + NUL
+
+// DOS critical-error codes (low four bits), as a critical-error handler sees
+// them.
+constexpr int kDeviceErrorWriteProtect = 0;
+constexpr int kDeviceErrorNotReady = 2;
+constexpr int kDeviceErrorWriteFault = 10;
+constexpr int kDeviceErrorReadFault = 11;
+
+// Called on a device error (a drive that is not ready, a failing read or
+// write), before the failing operation returns its error. Null = none.
+extern void (*g_critical_error_hook)(int device_error_code);
+
+// Drive map. Reads ZI93_DRIVES once; tests may set it directly. Letters are
+// 'A'..'Z'; a null host root unmaps the drive.
+void init_drive_map();
+void map_drive(char letter, const char* host_root);
+int drive_exists(char letter);  // mapped (whether or not ready)
+
+// Maps a DOS path (absolute or relative to the current drive and directory)
+// to the host path of an existing file, or of the file it would create. 1/0.
+int dos_to_host_path(const char* dos_path, char* host_out, int host_size);
+// The DOS name of a host path ("/home/x" -> "C:\HOME\X"). 1/0.
+int host_to_dos_path(const char* host_path, char* dos_out, int dos_size);
+
+// Current drive (0 = A:) and directory ("C:\HOME\X"; "C:\" at a root).
+int dos_current_drive();
+int dos_current_directory(char* out, int size);
+int dos_select_drive(int drive);        // 1/0
+int dos_change_directory(const char* dos_path);  // 1/0; the process cwd follows
+
+struct DosFile;  // an open file
+// Modes as stdio's: "r", "rb", "r+b", "w", "wb", "w+b", "a". Text and binary
+// read the same bytes; text readers use dos_read_line. Null on failure.
+DosFile* dos_open(const char* dos_path, const char* mode);
+int dos_read(DosFile* file, void* buffer, int count);         // bytes read
+int dos_write(DosFile* file, const void* buffer, int count);  // bytes written
+int dos_seek(DosFile* file, int32_t offset, int whence);      // SEEK_*; 1/0
+int32_t dos_tell(DosFile* file);
+int32_t dos_file_size(DosFile* file);   // -1 on error
+// One line ended by a line feed, carriage returns dropped, without the line
+// feed; a longer line is cut to size - 1 and its rest skipped. 1 for a line;
+// 0 at the end of the file and for a last line without a line feed.
+int dos_read_line(DosFile* file, char* buffer, int size);
+int dos_flush(DosFile* file);  // to the disk (fsync); 1/0
+int dos_close(DosFile* file);  // 1/0
+// Closes every file still open (the orderly end).
+void dos_close_all();
+
+int dos_delete(const char* dos_path);                    // 1/0, files only
+// Replaces an existing target in one step; both paths on the same drive. 1/0.
+int dos_rename(const char* from_path, const char* to_path);
+int dos_exists(const char* dos_path);  // file or directory; 1/0
+int dos_is_directory(const char* dos_path);
+
+// Directory entry attributes.
+constexpr int kDosAttrReadOnly = 0x01;
+constexpr int kDosAttrDirectory = 0x10;
+
+struct DosFindData {
+  char name[13];       // "NAME.EXT", upper-case
+  int32_t size;        // bytes (2,147,483,647 at most)
+  uint16_t dos_date;   // DOS packed date
+  uint16_t dos_time;   // DOS packed time
+  int attributes;      // kDosAttrDirectory, kDosAttrReadOnly
+  // Search state: the remaining matches.
+  char host_dir[512];
+  char pattern[13];    // the name and extension parts, 8 + 3, '?' wild
+  int search_attributes;
+  void* state;
+};
+// Lists the files matching a DOS pattern such as "C:\DATA\*.NY3": "*" and "?"
+// apply to the name and the extension separately, so "*" alone matches names
+// without an extension and "*.*" every name. Only names that are valid 8.3
+// names are listed. With kDosAttrDirectory in attributes, directories are
+// listed too; otherwise only files. 1 when one was found; the search is
+// released when it runs out, or by dos_find_close.
+int dos_find_first(const char* dos_pattern, DosFindData* find, int attributes = 0);
+int dos_find_next(DosFindData* find);
+void dos_find_close(DosFindData* find);
+
+// Bytes free and total on a drive ('A'..'Z'), at most 2,147,483,647; -1 for
+// a drive that does not exist or is not ready.
+int32_t disk_free_space(char drive_letter);
+int32_t disk_total_space(char drive_letter);
