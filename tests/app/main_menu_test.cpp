@@ -17,7 +17,7 @@ TEST(MainMenu, QuitsWithTheClosingLineAfterShowingTheMenu) {
   EXPECT_TRUE(r.dumps[0].contains("Setup")) << r.output;
   EXPECT_TRUE(r.dumps[0].contains("╔")) << r.output;
   EXPECT_EQ(r.dumps[0].text(25, 1, 2), "F1");
-  EXPECT_EQ(r.dumps[0].text(25, 74, 6), "Return");
+  EXPECT_EQ(r.dumps[0].text(25, 73, 8), "F0Return");
   EXPECT_EQ(r.dumps[1].text(10, 27, 27), kClosing);
   EXPECT_TRUE(r.dumps[1].cursor_on);
   EXPECT_EQ(r.ending, "exit");
@@ -62,10 +62,11 @@ TEST(MainMenu, AnInvalidKeyShowsItsMessageOverTheMenu) {
 
 TEST(MainMenu, TheNextKeyClearsTheMessage) {
   ProgramDirectory dir;
-  ScenarioResult r = run_scenario(dir, "x<dump><Down><dump>");
+  ScenarioResult r = run_scenario(dir, "<dump><Down><dump>", {"--arg", "3"});
   ASSERT_GE(r.dumps.size(), 2u) << r.output;
   EXPECT_EQ(r.dumps[0].text(24, 3, 13), "Invalid value");
   EXPECT_EQ(r.dumps[1].text(24, 3, 13), "             ");
+  EXPECT_EQ(r.dumps[1].beeps, 1);
 }
 
 TEST(MainMenu, TargetsReturnToTheMenu) {
@@ -101,6 +102,50 @@ TEST(ReturnMenu, ANewReturnCreatesTheWorkFile) {
   ScenarioResult r = run_scenario(dir, "11<dump>");
   ASSERT_FALSE(r.dumps.empty()) << r.output;
   EXPECT_TRUE(dir.exists("TEMP!.S93"));
+}
+
+TEST(ReturnMenu, AReturnStartedEarlierIsResumed) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_scenario(dir, "11" "13<dump>");
+  ASSERT_FALSE(r.dumps.empty()) << r.output;
+  EXPECT_FALSE(r.dumps[0].contains("First load a tax return into memory"));
+  EXPECT_TRUE(r.dumps[0].contains("Setup"));
+}
+
+// A settings file as the program writes it, with its temporary-work
+// directory record replaced.
+void use_temp_directory(const ProgramDirectory& dir, const std::string& temp) {
+  run_scenario(dir, "q");
+  std::string options = dir.read_file("ZI93.OPT");
+  std::string edited;
+  size_t start = 0;
+  while (start < options.size()) {
+    size_t end = options.find('\n', start);
+    std::string line = options.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    edited += (line.rfind("C", 0) == 0 ? "C" + temp : line) + "\n";
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  dir.write_file("ZI93.OPT", edited);
+}
+
+TEST(ReturnMenu, ATempDirectoryOnAMissingDriveIsAnInvalidDrive) {
+  ProgramDirectory dir;
+  use_temp_directory(dir, "Q:\\");
+  ScenarioResult r = run_scenario(dir, "11");
+  ASSERT_EQ(r.ending, "waiting") << r.output;
+  EXPECT_EQ(r.last().text(24, 3, 32), "Invalid drive for temp work file");
+  EXPECT_TRUE(r.last().contains("Resume"));
+}
+
+TEST(ReturnMenu, ATempDriveThatIsNotReadyIsToldApart) {
+  ProgramDirectory dir;
+  use_temp_directory(dir, "T:\\");
+  setenv("ZI93_DRIVES", ("T=" + dir.path() + "/no-such-folder").c_str(), 1);
+  ScenarioResult r = run_scenario(dir, "11");
+  unsetenv("ZI93_DRIVES");
+  ASSERT_EQ(r.ending, "waiting") << r.output;
+  EXPECT_EQ(r.last().text(24, 3, 34), "Drive for temp work disk not ready");
 }
 
 TEST(StartUp, MissingCatalogueIsFatal) {
