@@ -1,0 +1,85 @@
+// The preparer's settings that outlive a run (ZI93.OPT): directories, colour
+// numbers, entry and list behaviour, the preparer's details and the printer
+// part. One record, g_settings, read at start-up and written at the end.
+#pragma once
+#include <cstdint>
+
+struct DosFile;
+
+constexpr int kDirectoryWidth = 64;  // a DOS drive and path, as DOS limits it
+
+// Colour numbers in the order of the E record.
+enum ColourIndex {
+  kColourScreenBackground = 0,
+  kColourNormal,
+  kColourEmphasis,
+  kColourValue,
+  kColourMessage,
+  kColourTitle,
+  kColourMenuBackground,
+  kColourMenuText,
+  kColourMenuKey,
+  kColourBox,
+  kColourCount
+};
+
+struct PrinterSettings {
+  char print_options[18];      // the 17 D-record places + NUL
+  char init_string[41];        // 40 characters + NUL
+  char horizontal_offset[4];   // 3 characters + NUL
+  char vertical_offset[4];
+  int16_t horizontal_offset_value;
+  int16_t vertical_offset_value;
+  char printer_kind;           // "1".. (S record, first place)
+  char printer_port;           // "1".."4" (S record, second place)
+  char code_mode;              // "D" = driver defaults (V record, first place)
+  int16_t control_codes[11][5];  // V record rows
+};
+
+struct Settings {
+  char federal_data_dir[kDirectoryWidth + 1];
+  char data_dir[kDirectoryWidth + 1];
+  char temp_dir[kDirectoryWidth + 1];
+  char print_dir[kDirectoryWidth + 1];
+  char federal_program_dir[kDirectoryWidth + 1];
+  char title_tag[6];           // 5 characters + NUL
+  uint8_t colours[kColourCount];  // 0..15 each, E-record order
+  char rounding;               // 'Y' = round amounts to whole dollars
+  char sort_order;             // '1'..'4'
+  char show_descriptions;      // 'Y'
+  char auto_advance;           // 'Y'
+  // The preparer's details, blank-padded and NUL-terminated.
+  char self_employed[2];
+  char preparer_name[31];
+  char firm_name[31];
+  char address[31];
+  char city[21];
+  char state[3];
+  char zip[11];
+  char ein[12];
+  char preparer_ssn[12];
+  char phone[13];
+  char preparer_extra[7];      // the 6-character preparer field
+  PrinterSettings printer;
+  int work_file_mode;          // 1 or 2; computed, not stored in the file
+};
+extern Settings g_settings;
+
+// Reads the records of an options file (ZI93.OPT, or the federal program's
+// FI93.OPT) over the settings, then computes work_file_mode and closes the
+// file. 1/0 (0 only for a null file).
+int load_settings(DosFile* file);
+// Every setting to its default, then federal_defaults.
+void default_settings();
+// The directories, and the federal program's whole options file when it has
+// one.
+void federal_defaults();
+// Writes ZI93.OPT in the program directory through a temporary file, so that
+// a failure part-way leaves the previous file whole. 1/0; shows nothing.
+int save_settings();
+// g_attrs from g_settings.colours.
+void compute_attributes();
+void compute_work_file_mode();
+// Carries the open work file to the temporary-work directory's TEMP!.S93.
+// When the new file cannot be made, the old one stays the work file. 1/0.
+int move_work_file();
