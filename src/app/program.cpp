@@ -150,9 +150,12 @@ void initialise_program(const char* program_path) {
 
   reset_printer_codes();
 
+  // Defaults first, so that a settings file missing some records (an older
+  // or damaged one) leaves those settings usable rather than zero, which
+  // would draw the whole screen black on black.
+  default_settings();
   DosFile* options = dos_open("ZI93.OPT", "r");
   if (options) load_settings(options);
-  else default_settings();
 
   save_cursor_shape();
   hide_cursor();

@@ -148,6 +148,15 @@ TEST(ReturnMenu, ATempDriveThatIsNotReadyIsToldApart) {
   EXPECT_EQ(r.last().text(24, 3, 34), "Drive for temp work disk not ready");
 }
 
+TEST(StartUp, ASettingsFileMissingRecordsKeepsTheDefaultColours) {
+  ProgramDirectory dir;
+  dir.write_file("ZI93.OPT", "BC:\\\n");
+  ScenarioResult r = run_scenario(dir, "<dump>q", {"--attrs"});
+  ASSERT_FALSE(r.dumps.empty()) << r.output;
+  EXPECT_EQ(r.dumps[0].attr(25, 1), 0x1B);  // the F-key number in the title colour
+  EXPECT_EQ(r.dumps[0].attr(25, 3), 0x71);  // its label
+}
+
 TEST(StartUp, MissingCatalogueIsFatal) {
   ProgramDirectory dir;
   dir.remove("NYFORMS.S93");
