@@ -13,12 +13,19 @@ if [[ ! -x "$program" ]]; then
   exit 2
 fi
 
+# Run from a fresh copy, so the settings file and work file the program
+# writes never land in the build tree.
+work_dir=$(mktemp -d /tmp/zi93tmuxXXXXXX)
+find "$program_dir" -maxdepth 1 -type f ! -name ZI93.OPT ! -name "TEMP!*" -exec cp {} "$work_dir"/ \;
+program_dir=$work_dir
+
 socket="zi93test$$"
 tmux_cmd=(tmux -L "$socket" -f /dev/null)
 socket_path=""
 cleanup() {
   "${tmux_cmd[@]}" kill-server >/dev/null 2>&1
   [[ -n "$socket_path" ]] && rm -f "$socket_path"
+  rm -rf "$work_dir"
 }
 trap cleanup EXIT
 
