@@ -1,0 +1,155 @@
+// Screen text of the data files: source characters to PC bytes, the word
+// dictionary, and the encoder that packs a record's text with dictionary
+// codes and the run-length escape (and its inverse, for checking).
+#include <cstring>
+
+#include "datac/datac.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr uint8_t kRunEscape = 242;
+constexpr uint8_t kWordPrefix = 175;
+constexpr int kFirstHighCode = 127;
+constexpr int kLastHighCode = 174;
+constexpr int kLastLowCode = 44;
+constexpr int kMaxRun = 254;  // a count of 255 would end the text in the file
+
+const char* const kLowWords[kLastLowCode + 1] = {
+    "",         "disabled",  "Schedule",   "property",     "expense",    "worksheet",
+    "interest", "instruction", "deduction", "business",    "Amount",     "report",
+    "through",  "depreciation", "FORM",     "Multiply",    "Subtract",   "payment",
+    "dependent", "withheld", "security",   "INCOME",       "spouse",     "smaller",
+    "mploye",   "benefits",  "child",      "ctivity",
+    "Paperwork Reduction Act Notice, see ", "total", "Total", "credit", "Enter", "enter",
+    "return",   "filing",    "receive",    "contribution", "calculat",   "support",
+    "installment", "percentage", "insurance", "investment", "qualifying"};
+
+const char* const kHighWords[kLastHighCode - kFirstHighCode + 1] = {
+    "of",   "to",   "or",   "on",   "is",   "as",   "en",   "ed",   "er",   "re",
+    "es",   "If",   "if",   "by",   "ln",   "th",   "\xCD\xCD\x10", "\xCD\xCD\x10*",
+    "\xCD\xCD\x10" "C", "line", "the", "and", "ing", "for", "not", "are", "all", "ate",
+    "use",  "ent",  "tax",  "Tax",  "you",  "tion", "heck", "Form", "from", "able",
+    "loss", "year", "PART", "more", "must", "less", "amount", "here", "paid", "income"};
+
+// Bytes the drawing would take for something other than the character:
+// dictionary codes, the word prefix and the run escape.
+bool needs_escape(uint8_t c) {
+  return (c >= kFirstHighCode && c <= kWordPrefix) || c == kRunEscape;
+}
+
+enum Step : uint8_t { kLiteral, kRun, kWord };
+
+struct Choice {
+  int cost;
+  uint8_t step;
+  int length;  // characters covered
+  int code;    // kWord
+};
+
+}  // namespace
+
+const uint16_t kDatacDataSizes[kFormCount] = {0,   1248, 1248, 1248, 332, 128, 152,
+                                              46,  512,  154,  338,  356, 284, 272,
+                                              28,  54,   28,   1662, 2556};
+
+int has_fixed_layout(int form) {
+  switch (form) {
+    case 1: case 2: case 3: case 6: case 8: case 11: case 17: return 1;
+    default: return 0;
+  }
+}
+
+const char* look_up_word(int code) {
+  if (code >= 1 && code <= kLastLowCode) return kLowWords[code];
+  if (code >= kFirstHighCode && code <= kLastHighCode) return kHighWords[code - kFirstHighCode];
+  return "";
+}
+
+int source_char_to_pc(const std::string& text, size_t i, uint8_t* out) {
+  if (i >= text.size()) return 0;
+  uint8_t lead = static_cast<uint8_t>(text[i]);
+  // Control characters (a tab above all) would break the column count.
+  if (lead < 0x20 || lead == 0x7F) return 0;
+  uint8_t pc = 0;
+  int used = utf8_to_cp437(text.data() + i, static_cast<int>(text.size() - i), &pc);
+  // Byte 255 ends a text or label in the file, so no record can hold it.
+  if (used == 0 || pc == 0 || pc == 0xFF) return 0;
+  *out = pc;
+  return used;
+}
+
+int encode_screen_text(const std::string& pc, int words, std::string* out) {
+  const int n = static_cast<int>(pc.size());
+  std::vector<Choice> best(static_cast<size_t>(n) + 1, Choice{0, kLiteral, 0, 0});
+  for (int i = n - 1; i >= 0; --i) {
+    uint8_t c = static_cast<uint8_t>(pc[static_cast<size_t>(i)]);
+    if (c == 0 || c == 0xFF) return 0;
+    Choice choice{(needs_escape(c) ? 3 : 1) + best[static_cast<size_t>(i) + 1].cost, kLiteral, 1, 0};
+    int same = 1;
+    while (i + same < n && same < kMaxRun && static_cast<uint8_t>(pc[static_cast<size_t>(i + same)]) == c)
+      ++same;
+    // Longest runs first, so that of equal encodings the one with the fewest
+    // escapes wins.
+    for (int length = same; length >= 2; --length) {
+      int cost = 3 + best[static_cast<size_t>(i + length)].cost;
+      if (cost < choice.cost) choice = Choice{cost, kRun, length, 0};
+    }
+    if (words) {
+      for (int code = 1; code <= kLastHighCode; ++code) {
+        const char* word = look_up_word(code);
+        int length = static_cast<int>(std::strlen(word));
+        if (length == 0 || i + length > n || pc.compare(static_cast<size_t>(i), static_cast<size_t>(length), word) != 0)
+          continue;
+        int cost = (code <= kLastLowCode ? 2 : 1) + best[static_cast<size_t>(i + length)].cost;
+        if (cost < choice.cost) choice = Choice{cost, kWord, length, code};
+      }
+    }
+    best[static_cast<size_t>(i)] = choice;
+  }
+  std::string encoded;
+  for (int i = 0; i < n;) {
+    const Choice& choice = best[static_cast<size_t>(i)];
+    uint8_t c = static_cast<uint8_t>(pc[static_cast<size_t>(i)]);
+    if (choice.step == kRun || (choice.step == kLiteral && needs_escape(c))) {
+      encoded += static_cast<char>(kRunEscape);
+      encoded += static_cast<char>(choice.length);
+      encoded += static_cast<char>(c);
+    } else if (choice.step == kWord) {
+      if (choice.code <= kLastLowCode) encoded += static_cast<char>(kWordPrefix);
+      encoded += static_cast<char>(choice.code);
+    } else {
+      encoded += static_cast<char>(c);
+    }
+    i += choice.length;
+  }
+  *out = encoded;
+  return 1;
+}
+
+std::string expand_screen_text(const std::string& encoded) {
+  std::string shown;
+  const size_t n = encoded.size();
+  for (size_t i = 0; i < n;) {
+    uint8_t b = static_cast<uint8_t>(encoded[i]);
+    if (b == kRunEscape) {
+      if (i + 2 >= n) break;
+      shown.append(static_cast<uint8_t>(encoded[i + 1]), encoded[i + 2]);
+      i += 3;
+    } else if (b == kWordPrefix) {
+      if (i + 1 >= n) break;
+      uint8_t k = static_cast<uint8_t>(encoded[i + 1]);
+      const char* word = look_up_word(k);
+      if (word[0] != 0) shown += word;
+      else if (k != 0) shown += static_cast<char>(k);
+      i += 2;
+    } else if (b >= kFirstHighCode && b <= kLastHighCode) {
+      shown += look_up_word(b);
+      i += 1;
+    } else {
+      shown += static_cast<char>(b);
+      i += 1;
+    }
+  }
+  return shown;
+}
