@@ -119,3 +119,22 @@ TEST(SlotArea, RefusesAreasThatBreakTheLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LineRefs, EveryNamedLineOfAPackedFormHasItsOffset) {
+  // Packed: a 9-character text takes 10 bytes, the amount starts at the next
+  // even offset, the flag follows it.
+  DefinitionResult r = compile_text("form 7\npage 1\n03|_________ ___ _\n"
+                                    "field A - - employer\nfield $ - - wages\nfield B - - -\n");
+  ASSERT_TRUE(r.ok) << r.diag.text;
+  EXPECT_EQ(r.compiled.offsets, (std::vector<int16_t>{0, 10, 14}));
+  CompiledSet set;
+  set.forms[7] = r.compiled;
+  set.have_form[7] = 1;
+  std::string header = build_line_header(set);
+  EXPECT_NE(header.find("inline constexpr LineRef employer{7, 0, 0, 0, 9};"), std::string::npos) << header;
+  EXPECT_NE(header.find("inline constexpr LineRef wages{7, 1, 10, 5, 3};"), std::string::npos) << header;
+}
+
+}  // namespace

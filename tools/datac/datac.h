@@ -199,6 +199,9 @@ struct CompiledDefinition {
   std::string bytes;             // the items, ended by "~"
   std::vector<int16_t> slots;    // fixed layouts: each line's slot offset
   std::vector<std::string> names;  // each line's name ("" = none)
+  std::vector<int16_t> offsets;  // forms: each line's slot offset, packed or fixed
+  std::vector<uint8_t> kinds;    // each line's kind code
+  std::vector<uint8_t> widths;   // each line's width
   int text_bytes = 0;            // text block use
   int label_bytes = 0;           // label pool use
 };

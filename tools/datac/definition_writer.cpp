@@ -43,11 +43,13 @@ std::string line_title(const LineSource& line, size_t index) {
 }
 
 int lay_out_packed(const DefinitionSource& def, const std::vector<const LineSource*>& lines,
-                   Diagnostics* diag) {
+                   CompiledDefinition* out, Diagnostics* diag) {
   int offset = 0;
   const int size = kDatacDataSizes[def.form];
   for (const LineSource* line : lines) {
-    offset = align_slot(offset, line->kind) + measure_value(line->kind, line->width);
+    offset = align_slot(offset, line->kind);
+    out->offsets.push_back(static_cast<int16_t>(offset));
+    offset += measure_value(line->kind, line->width);
     if (offset > size) {
       report(diag, line->pos, kErrDataSize,
              "form " + std::to_string(def.form) + " holds " + std::to_string(size) + " bytes");
@@ -162,12 +164,15 @@ int compile_definition(const DefinitionSource& def, const std::vector<SlotArea>&
       }
       lines.push_back(&line);
       out->names.push_back(line.name);
+      out->kinds.push_back(static_cast<uint8_t>(line.kind));
+      out->widths.push_back(static_cast<uint8_t>(line.width));
     }
   }
   if (!menu && has_fixed_layout(def.form)) {
     if (!lay_out_fixed(def, lines, areas, out, diag)) return 0;
+    out->offsets = out->slots;
   } else if (!menu) {
-    if (!lay_out_packed(def, lines, diag)) return 0;
+    if (!lay_out_packed(def, lines, out, diag)) return 0;
   }
 
   std::string& bytes = out->bytes;

@@ -15,6 +15,21 @@ void add_names(std::string* text, const std::string& space, const std::vector<st
   *text += "}  // namespace " + space + "\n\n";
 }
 
+// ref::fN::NAME: a named line of form N with everything the calculations
+// need to reach its value without the form's definition being resident.
+void add_refs(std::string* text, int form, const CompiledDefinition& def) {
+  std::string body;
+  for (size_t i = 0; i < def.names.size() && i < def.offsets.size(); ++i) {
+    if (def.names[i].empty()) continue;
+    body += "inline constexpr LineRef " + def.names[i] + "{" + std::to_string(form) + ", " +
+            std::to_string(i) + ", " + std::to_string(def.offsets[i]) + ", " +
+            std::to_string(def.kinds[i]) + ", " + std::to_string(def.widths[i]) + "};\n";
+  }
+  if (body.empty()) return;
+  *text += "namespace ref::f" + std::to_string(form) + " {\n" + body + "}  // namespace ref::f" +
+           std::to_string(form) + "\n\n";
+}
+
 std::string table_row(const char* name, const std::vector<std::string>& cells) {
   std::string text = std::string("inline constexpr ") + name + " = {";
   for (size_t i = 0; i < cells.size(); ++i) {
@@ -36,11 +51,16 @@ std::string build_line_header(const CompiledSet& set) {
       "//   slot::AREA::NAME  byte offset of a named slot shared by several forms\n"
       "//   kFixedSlotTable   by form, each line's slot offset in the data area for\n"
       "//                     the fixed layouts (-1 = none); null for the others\n"
-      "#pragma once\n#include <cstdint>\n\n";
+      "//   ref::fN::NAME     the line as a LineRef: form, index, slot offset,\n"
+      "//                     kind code and width\n"
+      "#pragma once\n#include <cstdint>\n\n#include \"store/line_ref.h\"\n\n";
   for (int n = 1; n <= kScreensFileCount; ++n)
     if (set.have_screens[n]) add_names(&text, "line::scrn" + std::to_string(n), set.screens[n].names);
   for (int form = 1; form < kFormCount; ++form)
-    if (set.have_form[form]) add_names(&text, "line::f" + std::to_string(form), set.forms[form].names);
+    if (set.have_form[form]) {
+      add_names(&text, "line::f" + std::to_string(form), set.forms[form].names);
+      add_refs(&text, form, set.forms[form]);
+    }
   for (const SlotArea& area : set.areas) {
     if (area.slots.empty()) continue;
     text += "namespace slot::" + area.name + " {\n";

@@ -1,0 +1,87 @@
+#include "calc/lines.h"
+
+#include "store/catalog.h"
+#include "store/forms.h"
+
+namespace {
+
+// The data area of the line's form, with the shared page brought in for a
+// supporting form.
+uint8_t* data_of(const LineRef& line) {
+  if (line.form >= 1 && line.form <= 3) return g_store.main_data;
+  if (g_active.page_holder != line.form) switch_data_page(line.form);
+  return g_store.shared_page;
+}
+
+int fits(const LineRef& line, int bytes) {
+  int size = line.form >= 1 && line.form < kFormCount ? g_catalog[line.form].data_size : 0;
+  return line.offset >= 0 && line.offset + bytes <= size;
+}
+
+}  // namespace
+
+Amount line_amount(const LineRef& line) {
+  if (!fits(line, 4)) return 0;
+  const uint8_t* p = data_of(line) + line.offset;
+  uint32_t u = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<Amount>(u);
+}
+
+void set_line_amount(const LineRef& line, Amount value) {
+  if (!fits(line, 4)) return;
+  uint8_t* p = data_of(line) + line.offset;
+  uint32_t u = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+int16_t line_count(const LineRef& line) {
+  if (!fits(line, 2)) return 0;
+  const uint8_t* p = data_of(line) + line.offset;
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+}
+
+void set_line_count(const LineRef& line, int16_t value) {
+  if (!fits(line, 2)) return;
+  uint8_t* p = data_of(line) + line.offset;
+  uint16_t u = static_cast<uint16_t>(value);
+  p[0] = static_cast<uint8_t>(u);
+  p[1] = static_cast<uint8_t>(u >> 8);
+}
+
+char line_char(const LineRef& line) {
+  if (!fits(line, 1)) return ' ';
+  return static_cast<char>(data_of(line)[line.offset]);
+}
+
+void set_line_char(const LineRef& line, char value) {
+  if (!fits(line, 1)) return;
+  data_of(line)[line.offset] = static_cast<uint8_t>(value);
+}
+
+const char* line_text(const LineRef& line) {
+  if (!fits(line, line.width + 1)) return "";
+  return reinterpret_cast<const char*>(data_of(line) + line.offset);
+}
+
+void set_line_text(const LineRef& line, const char* text) {
+  if (!fits(line, line.width + 1)) return;
+  char* p = reinterpret_cast<char*>(data_of(line) + line.offset);
+  int i = 0;
+  for (; i < line.width && text && text[i]; ++i) p[i] = text[i];
+  for (; i < line.width; ++i) p[i] = ' ';
+  p[line.width] = '\0';
+}
+
+uint8_t line_flags(const LineRef& line) {
+  if (line.form >= 1 && line.form <= 3) return g_store.main_flags[line.index];
+  if (line.form < kFormCount) return g_store.form_flags[line.form][line.index];
+  return 0;
+}
+
+int line_protected(const LineRef& line) { return line_flags(line) != 0; }
+
+Amount set_amount_unless_protected(const LineRef& line, Amount value) {
+  if (!line_protected(line)) set_line_amount(line, value);
+  return line_amount(line);
+}
