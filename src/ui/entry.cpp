@@ -1,0 +1,732 @@
+// Typing a line's value in place, storing it by kind, and moving between the
+// input lines and pages of a form.
+#include "ui/entry.h"
+
+#include <cstring>
+
+#include "editor/editor_state.h"
+#include "money/money.h"
+#include "platform/dosfs.h"
+#include "settings/settings.h"
+#include "store/catalog.h"
+#include "store/forms.h"
+#include "ui/menus.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+EntryState g_entry;
+
+namespace {
+
+enum KeyClass {
+  kClassCommand = -1,
+  kClassEditing = 0,
+  kClassDigit = 1,
+  kClassLetter = 2,
+  kClassSpace = 3,
+  kClassPunctuation = 4,
+  kClassMovement = 5,
+};
+
+// The rows a page change clears before the new page is drawn.
+constexpr int kPageTop = 3;
+constexpr int kPageBottom = 22;
+constexpr int kRightEdge = 80;
+
+// Pages and lines of the setup and printer screens whose values are checked.
+constexpr int kGeneralPage = 3;
+constexpr int kSortOrderLine = 6;
+constexpr int kColourPage = 4;
+constexpr int kColourLines = 10;
+constexpr int kHighestColour = 15;
+constexpr int kPrinterPage = 8;
+constexpr int kPrinterPortLine = 4;
+
+// Separators that a format tag puts into a field of digits as they are typed.
+struct SeparatorRule {
+  const char* tag;
+  const char* taken_back;  // typed characters that do not count
+  char separator;
+  int after[2];            // places followed by a separator; -1 = none
+};
+
+const SeparatorRule kSeparatorRules[] = {
+    {"SSN", "-", '-', {2, 5}},
+    {"MDY", "-/", '/', {1, 4}},
+    {"DT1", "-/", '/', {1, 4}},
+    {"DT2", "-/", '/', {1, 4}},
+    {"PH", "-/", '-', {2, 6}},
+    {"EID", "-", '-', {1, -1}},
+};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_printable(KeyCode key) { return key >= 33 && key <= 126; }
+char upper_case(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool same_ignoring_case(const char* a, const char* b) {
+  for (int i = 0;; ++i) {
+    if (upper_case(a[i]) != upper_case(b[i])) return false;
+    if (a[i] == 0) return true;
+  }
+}
+
+bool contains(const char* set, char c) {
+  for (int i = 0; set[i] != 0; ++i)
+    if (set[i] == c) return true;
+  return false;
+}
+
+bool is_command_key(KeyCode key) {
+  if (key == 0) return false;
+  for (KeyCode command : g_ui.command_keys)
+    if (command == key) return true;
+  return key >= kKeyF1 && key <= kKeyF10 && g_ui.key_bar[key - kKeyF1] != 0;
+}
+
+int key_class(KeyCode key, int width) {
+  if (is_command_key(key)) return kClassCommand;
+  if (key >= '0' && key <= '9') return kClassDigit;
+  if (key < 128 && is_letter(static_cast<char>(key))) return kClassLetter;
+  if (key == kKeySpace) return kClassSpace;
+  if (is_printable(key)) return kClassPunctuation;
+  switch (key) {
+    case kKeyTab:
+    case kKeyShiftTab:
+    case kKeyHome:
+    case kKeyEnd:
+      // A long text field uses these to move inside itself.
+      return width >= kWideFieldWidth ? kClassEditing : kClassMovement;
+    case kKeyEnter:
+    case kKeyUp:
+    case kKeyDown:
+      return kClassMovement;
+    case kKeyPgUp:
+    case kKeyPgDn:
+      return g_ui.page_keys_move ? kClassMovement : kClassEditing;
+    default:
+      return kClassEditing;
+  }
+}
+
+// --- lines and pages -------------------------------------------------------
+
+bool valid_form(int form) { return form >= 0 && form < kFormCount; }
+
+int line_count(int form) { return valid_form(form) ? g_catalog[form].last_line + 1 : 0; }
+
+const LineRecord* form_lines(int form) {
+  return form == kMenuForm ? g_menu_tables.lines : g_form_tables.lines;
+}
+
+bool is_input_line(int form, int line) {
+  if (line < 0 || line >= line_count(form)) return false;
+  return (form_lines(form)[line].kind & kKindNotInput) == 0;
+}
+
+struct PageRange {
+  int begin;
+  int end;  // one after the page's last line
+};
+
+PageRange page_range(int form, int page) {
+  PageRange range = {0, 0};
+  if (!valid_form(form) || page < 0 || page > kMaxPages) return range;
+  const FormEntry& entry = g_catalog[form];
+  int count = line_count(form);
+  int begin = entry.page_first_line[page];
+  int end = entry.page_first_line[page + 1];
+  // The last page of a definition of 256 lines ends at a count that its
+  // 8-bit table entry cannot hold.
+  if (page == entry.page_count && end <= begin) end = count;
+  if (begin > count) begin = count;
+  if (end > count) end = count;
+  if (end < begin) end = begin;
+  range.begin = begin;
+  range.end = end;
+  return range;
+}
+
+bool on_page(int form, int page, int line) {
+  PageRange range = page_range(form, page);
+  return line >= range.begin && line < range.end;
+}
+
+// --- the field ---------------------------------------------------------------
+
+void store_int32(uint8_t* slot, int32_t value) {
+  uint32_t bits = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) slot[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+void store_int16(uint8_t* slot, int32_t value) {
+  if (value > INT16_MAX) value = INT16_MAX;
+  if (value < INT16_MIN) value = INT16_MIN;
+  uint16_t bits = static_cast<uint16_t>(static_cast<int16_t>(value));
+  slot[0] = static_cast<uint8_t>(bits);
+  slot[1] = static_cast<uint8_t>(bits >> 8);
+}
+
+void set_insert_mode(int on) {
+  g_ui.insert_mode = static_cast<uint8_t>(on ? 1 : 0);
+  g_ui.current_attr = on ? g_attrs.title : g_attrs.clear;
+  put_text(kInsertRow, kInsertColumn, on ? "INS" : "   ");
+}
+
+// The field with a space on either side, as it is shown while it is typed.
+void draw_field(const LineRecord& line, uint8_t attribute) {
+  g_ui.current_attr = attribute;
+  put_char(line.row, line.column - 1, ' ');
+  for (int i = 0; i < g_entry.width; ++i)
+    put_char(line.row, line.column + i, static_cast<uint8_t>(g_entry.buffer[i]));
+  put_char(line.row, line.column + g_entry.width, ' ');
+}
+
+// The character that a key stores in a field of the kind, if it stores one.
+bool stored_character(KeyCode key, char kind, char* out) {
+  if (key < 32 || key > 126) return false;
+  char c = static_cast<char>(key);
+  if (kind == 'Y') {
+    if (c == 'Y' || c == 'y') *out = 'Y';
+    else if (c == 'N' || c == 'n') *out = 'N';
+    else if (c == ' ') *out = ' ';
+    else return false;
+    return true;
+  }
+  bool stored = is_digit(c);
+  if ((kind == 'A' || kind == 'B') && !is_digit(c)) stored = true;
+  if ((kind == '$' || kind == 'X' || kind == 'Z') && (c == '$' || c == '.' || c == '-'))
+    stored = true;
+  if ((kind == '%' || kind == '@') && c == '.') stored = true;
+  if (stored) *out = c;
+  return stored;
+}
+
+const SeparatorRule* separator_rule(const char* tag) {
+  if (!tag) return nullptr;
+  for (const SeparatorRule& rule : kSeparatorRules)
+    if (std::strcmp(rule.tag, tag) == 0) return &rule;
+  return nullptr;
+}
+
+// After a character is put at place n of a field of digits with a format
+// tag: a typed separator is taken back, and the tag's own separator is put
+// after the places that it follows.
+void apply_separators(const char* tag, int* n) {
+  const SeparatorRule* rule = separator_rule(tag);
+  if (!rule) return;
+  char* buffer = g_entry.buffer;
+  if (contains(rule->taken_back, buffer[*n])) {
+    buffer[*n] = ' ';
+    if (*n > 0) --*n;
+    return;
+  }
+  for (int after : rule->after) {
+    if (after >= 0 && *n == after && *n + 1 < g_entry.width) {
+      buffer[*n + 1] = rule->separator;
+      ++*n;
+      return;
+    }
+  }
+}
+
+// Puts a typed character into the field; 1 when the field is full and the
+// entry moves on by itself.
+int type_character(char ch, const char* tag, int* n) {
+  char* buffer = g_entry.buffer;
+  int width = g_entry.width;
+  if (*n == 0 && width < kWideFieldWidth) {
+    // Typing at the start of a short field replaces its whole value.
+    for (int i = 0; i < width; ++i) buffer[i] = ' ';
+    set_insert_mode(0);
+  }
+  if (g_ui.insert_mode) {
+    std::memmove(buffer + *n + 1, buffer + *n, static_cast<size_t>(width - *n - 1));
+    buffer[*n] = ch;
+  } else {
+    buffer[*n] = ch;
+    if (is_digit(buffer[0])) apply_separators(tag, n);
+  }
+  if (*n >= width - 1) {
+    if (g_settings.auto_advance == 'Y') return 1;
+  } else {
+    ++*n;
+  }
+  return 0;
+}
+
+// One editing key at place n; returns the key when it ends the entry.
+KeyCode apply_editing_key(KeyCode key, int* n) {
+  char* buffer = g_entry.buffer;
+  int width = g_entry.width;
+  int last = width - 1;
+  switch (key) {
+    case kKeyBackspace:
+      if (*n > 0) --*n;
+      buffer[*n] = ' ';
+      return 0;
+    case kKeyLeft:
+      if (*n > 0) --*n;
+      return 0;
+    case kKeyRight:
+      if (*n < last) ++*n;
+      return 0;
+    case kKeyIns:
+      set_insert_mode(!g_ui.insert_mode);
+      return 0;
+    case kKeyDel:
+      std::memmove(buffer + *n, buffer + *n + 1, static_cast<size_t>(last - *n));
+      buffer[last] = ' ';
+      return 0;
+    case kKeyCtrlEnd:
+      for (int i = *n; i < width; ++i) buffer[i] = ' ';
+      return 0;
+    default:
+      break;
+  }
+  if (width >= kWideFieldWidth) {
+    switch (key) {
+      case kKeyTab:
+        *n += 5;
+        if (*n > last) return kKeyTab;
+        return 0;
+      case kKeyShiftTab:
+        *n -= 5;
+        if (*n < 0) return kKeyShiftTab;
+        return 0;
+      case kKeyEnd:
+        *n = end_of_text(buffer);
+        return 0;
+      case kKeyHome:
+        *n = 0;
+        return 0;
+      default:
+        break;
+    }
+  }
+  beep();
+  return 0;
+}
+
+// Blanks the characters of the set from the end of the text back to the
+// first other character, never before place first.
+void blank_tail(char* text, int first, const char* set) {
+  for (int i = static_cast<int>(std::strlen(text)) - 1; i >= first && contains(set, text[i]); --i)
+    text[i] = ' ';
+}
+
+void store_value(const LineRecord& line, char kind) {
+  uint8_t* value = line.value;
+  if (!value) return;
+  char* text = g_entry.buffer;
+  switch (kind) {
+    case '$':
+    case '%':
+    case '@':
+    case 'X':
+    case 'Z':
+      normalise_amount_text(text, kind);
+      store_int32(value, parse_number(text, kind));
+      break;
+    case 'A':
+      blank_tail(text, 0, "_ -/");
+      std::memcpy(value, text, static_cast<size_t>(g_entry.width));
+      value[g_entry.width] = 0;
+      break;
+    case 'B':
+    case 'Y':
+      value[0] = static_cast<uint8_t>(text[0]);
+      break;
+    case 'I':
+      blank_tail(text, 1, "_ ");
+      right_justify(text);
+      store_int16(value, parse_number(text, kind));
+      break;
+    default:
+      right_justify(text);
+      store_int32(value, parse_number(text, kind));
+      break;
+  }
+}
+
+// Adds one to the dollars that end at place i; a sign or "$" in front of
+// them gives way by one place. 0 when the new digit has no room.
+int carry_dollar(char* text, int i) {
+  for (; i >= 0; --i) {
+    char c = text[i];
+    if (c >= '0' && c <= '8') {
+      text[i] = static_cast<char>(c + 1);
+      return 1;
+    }
+    if (c == '9') {
+      text[i] = '0';
+      continue;
+    }
+    if (c == ' ') {
+      text[i] = '1';
+      return 1;
+    }
+    if (i > 0 && text[i - 1] == ' ') {
+      text[i - 1] = c;
+      text[i] = '1';
+      return 1;
+    }
+    return 0;
+  }
+  return 0;
+}
+
+void fill_overflow(char* text, int length) {
+  for (int i = 0; i < length; ++i) text[i] = '*';
+}
+
+// --- checks of menu-form values ---------------------------------------------
+
+// The text value of a line, cut after its last non-space character.
+void trimmed_text_value(const LineRecord& line, char* out) {
+  out[0] = 0;
+  if (!line.value || (line.kind & kKindCodeMask) != kKindA) return;
+  int width = line.width < kEditBufferSize ? line.width : kEditBufferSize - 1;
+  copy_text(out, reinterpret_cast<const char*>(line.value), width);
+  trim_right(out);
+}
+
+void store_text_value(const LineRecord& line, const char* text) {
+  char* value = reinterpret_cast<char*>(line.value);
+  int i = 0;
+  for (; i < line.width && text[i] != 0; ++i) value[i] = text[i];
+  for (; i < line.width; ++i) value[i] = ' ';
+  value[line.width] = 0;
+}
+
+int check_directory(int page, const LineRecord& line) {
+  if (!line.value || (line.kind & kKindCodeMask) != kKindA) return 1;
+  char text[kEditBufferSize];
+  trimmed_text_value(line, text);
+  if (text[0] == 0) return 1;
+  char letter = upper_case(text[0]);
+  if (letter < 'A' || letter > 'Z') {
+    show_message(kMsgPathInvalid);
+    return 0;
+  }
+  if (std::strlen(text) > 3) {
+    if (!dos_exists(text)) {
+      show_message(kMsgPathInvalid);
+      return 0;
+    }
+    return 1;
+  }
+  const char root[4] = {letter, ':', '\\', 0};
+  store_text_value(line, root);
+  // The field shows the stored text from now on, and the next edit of it
+  // starts from what it shows.
+  draw_screen(kMenuForm, page, 0);
+  return 1;
+}
+
+int check_destination(int page, int line) {
+  const LineRecord& to = g_menu_tables.lines[line];
+  if (line > 0) {
+    char from_text[kEditBufferSize];
+    char to_text[kEditBufferSize];
+    trimmed_text_value(g_menu_tables.lines[line - 1], from_text);
+    trimmed_text_value(to, to_text);
+    if (same_ignoring_case(from_text, to_text)) {
+      show_message(kMsgToSameAsFrom);
+      return 0;
+    }
+  }
+  return check_directory(page, to);
+}
+
+// The field's text without its blanks and underscores is one character in
+// low..high.
+int check_choice(char low, char high) {
+  char kept[kEditBufferSize];
+  int n = 0;
+  for (int i = 0; i < g_entry.width; ++i) {
+    char c = g_entry.buffer[i];
+    if (c != ' ' && c != '_') kept[n++] = c;
+  }
+  if (n == 1 && kept[0] >= low && kept[0] <= high) return 1;
+  show_message(kMsgInvalidValue);
+  return 0;
+}
+
+int check_colour_number() {
+  int number = 0;
+  for (int i = 0; i < g_entry.width; ++i) {
+    char c = g_entry.buffer[i];
+    if (c == ' ' || c == '_') continue;
+    if (!is_digit(c) || number > kHighestColour) {
+      show_message(kMsgInvalidValue);
+      return 0;
+    }
+    number = number * 10 + (c - '0');
+  }
+  if (number > kHighestColour) {
+    show_message(kMsgInvalidValue);
+    return 0;
+  }
+  return 1;
+}
+
+int check_menu_value(int page, int line) {
+  if (line < 0 || line >= line_count(kMenuForm)) return 1;
+  const LineRecord& record = g_menu_tables.lines[line];
+  if (record.label && std::strcmp(record.label, "DIR") == 0) return check_directory(page, record);
+  if (record.label && std::strcmp(record.label, "TO") == 0) return check_destination(page, line);
+  int place = line - page_range(kMenuForm, page).begin;
+  if (same_ignoring_case(g_store.screens_file_name, "NYSCRN3.S93")) {
+    if (page == kGeneralPage && place == kSortOrderLine) return check_choice('1', '4');
+    if (page == kColourPage && place < kColourLines) return check_colour_number();
+  }
+  if (same_ignoring_case(g_store.screens_file_name, "NYSCRN2.S93") && page == kPrinterPage) {
+    if (place == 0 || place == 1) return check_choice('1', '3');
+    if (place == kPrinterPortLine) return check_choice('1', '9');
+  }
+  return 1;
+}
+
+}  // namespace
+
+// --- interfaces ----------------------------------------------------------------
+
+int edit_field(int line) {
+  // A line outside the active form's table is edited as a field of width 0:
+  // only the keys that end entry do anything.
+  LineRecord record = {};
+  uint8_t flags = 0;
+  if (g_active.lines && line >= 0 && line < line_count(g_active.form)) {
+    record = g_active.lines[line];
+    if (g_active.line_flags) flags = g_active.line_flags[line];
+  }
+  int width = record.width < kEditBufferSize ? record.width : kEditBufferSize - 1;
+  record.width = static_cast<uint8_t>(width);
+  char kind = kind_letter(record.kind);
+  g_entry.width = width;
+  for (int i = 0; i < width; ++i) {
+    uint8_t c = read_char_at(record.row, record.column + i);
+    g_entry.buffer[i] = c == 0 ? ' ' : static_cast<char>(c);
+  }
+  g_entry.buffer[width] = 0;
+
+  uint8_t editing_attr = (record.kind & kKindHighlighted) ? g_attrs.highlight : g_attrs.key_label;
+  show_cursor();
+  int n = 0;
+  bool changed = false;
+  int result = 0;
+  for (;;) {
+    if (width != 0) draw_field(record, editing_attr);
+    set_cursor(record.row, record.column + n);
+    wait_key();
+    KeyCode key = read_key();
+    int key_kind = key_class(key, width);
+    if (key_kind == kClassCommand) {
+      result = -static_cast<int>(key);
+      break;
+    }
+    if (key_kind == kClassMovement) {
+      result = key;
+      break;
+    }
+    if (flags >= 1 && flags <= kLineCopyMask) {
+      show_message(kMsgEntryNotPermitted);
+      continue;
+    }
+    if (width == 0) continue;
+    char ch;
+    if (stored_character(key, kind, &ch)) {
+      changed = true;
+      if (type_character(ch, record.label, &n)) {
+        result = kKeyTab;
+        break;
+      }
+      continue;
+    }
+    if (key_kind != kClassEditing) {
+      beep();
+      continue;
+    }
+    changed = true;
+    KeyCode ending = apply_editing_key(key, &n);
+    if (ending != 0) {
+      result = ending;
+      break;
+    }
+  }
+
+  if (changed) {
+    g_editor.return_saved = 0;
+    store_value(record, kind);
+  }
+  if (width != 0)
+    draw_field(record, (record.kind & kKindHighlighted) ? g_attrs.menu_key : g_attrs.value);
+  hide_cursor();
+  return result;
+}
+
+KeyCode edit_screen(int form, int page) {
+  if (select_form(form) < 0) return kKeyEsc;
+  int line = first_input_line(form, page);
+  for (;;) {
+    if (!on_page(form, page, line)) {
+      page = page_of_line(form, line);
+      g_ui.current_attr = g_attrs.clear;
+      clear_window(0, kPageTop, 1, kPageBottom, kRightEdge);
+      draw_screen(form, page, 1);
+    }
+    int result = edit_field(line);
+    if (result == -kKeyF1 || result == -kKeyAltF1 || result == -alt_digit_key('1'))
+      return static_cast<KeyCode>(-result);
+    if (form == kMenuForm && !check_menu_value(page, line)) continue;
+    if (result < 0) return static_cast<KeyCode>(-result);
+    switch (result) {
+      case kKeyTab:
+      case kKeyEnter: {
+        int next = next_input_line(form, page, line);
+        if (next <= line && g_ui.last_field_exit != 0)
+          return static_cast<KeyCode>(g_ui.last_field_exit);
+        line = next;
+        break;
+      }
+      case kKeyShiftTab:
+      case kKeyUp:
+        line = previous_input_line(form, page, line);
+        break;
+      case kKeyHome:
+        line = first_input_line(form, page);
+        break;
+      case kKeyEnd:
+        line = last_input_line(form, page);
+        break;
+      case kKeyDown:
+        line = next_row_line(form, page, line);
+        break;
+      case kKeyPgUp:
+        line = previous_page(form, page);
+        break;
+      case kKeyPgDn:
+        line = next_page(form, page);
+        break;
+      default:
+        return static_cast<KeyCode>(result);
+    }
+  }
+}
+
+int page_of_line(int form, int line) {
+  if (!valid_form(form)) return 0;
+  int count = g_catalog[form].page_count;
+  if (count > kMaxPages) count = kMaxPages;
+  for (int page = 1; page <= count; ++page)
+    if (on_page(form, page, line)) return page;
+  return count;
+}
+
+int first_input_line(int form, int page) {
+  PageRange range = page_range(form, page);
+  int count = line_count(form);
+  for (int line = range.begin; line < count; ++line)
+    if (is_input_line(form, line)) return line;
+  // Nothing to type from here on: the page's first line still takes the keys
+  // that end entry.
+  return range.begin < count ? range.begin : (count > 0 ? count - 1 : 0);
+}
+
+int last_input_line(int form, int page) {
+  PageRange range = page_range(form, page);
+  for (int line = range.end - 1; line >= 0; --line)
+    if (is_input_line(form, line)) return line;
+  return first_input_line(form, page);
+}
+
+int next_input_line(int form, int page, int line) {
+  int count = line_count(form);
+  int next = line;
+  for (int steps = 0; steps < count; ++steps) {
+    next = (next + 1 >= count || next + 1 < 0) ? 0 : next + 1;
+    if (is_input_line(form, next)) break;
+  }
+  if (!on_page(form, page, next)) return first_input_line(form, page);
+  return next;
+}
+
+int previous_input_line(int form, int page, int line) {
+  int previous = line - 1;
+  while (previous >= 0 && !is_input_line(form, previous)) --previous;
+  if (previous < 0 || !on_page(form, page, previous)) return last_input_line(form, page);
+  return previous;
+}
+
+int next_row_line(int form, int page, int line) {
+  int count = line_count(form);
+  const LineRecord* lines = form_lines(form);
+  int row = (line >= 0 && line < count) ? lines[line].row : -1;
+  int next = line + 1 < 0 ? 0 : line + 1;
+  while (next < count && (!is_input_line(form, next) || lines[next].row == row)) ++next;
+  if (next >= count || !on_page(form, page, next)) return first_input_line(form, page);
+  return next;
+}
+
+int next_page(int form, int page) {
+  int count = valid_form(form) ? g_catalog[form].page_count : 0;
+  int target = page + 1;
+  if (target > count) target = 1;
+  return first_input_line(form, target);
+}
+
+int previous_page(int form, int page) {
+  int count = valid_form(form) ? g_catalog[form].page_count : 0;
+  int target = page - 1;
+  if (target < 1) target = count;
+  return first_input_line(form, target);
+}
+
+void normalise_amount_text(char* text, char kind_letter) {
+  int length = static_cast<int>(std::strlen(text));
+  if (length == 0) return;
+  right_justify(text);
+  if (text[length - 1] == ' ') {
+    if (kind_letter != 'Z' && kind_letter != '@') return;
+    text[length - 1] = '0';
+  }
+  int point = find_char(text, 0, '.');
+  int decimals = point < 0 ? -1 : length - 1 - point;
+
+  if (kind_letter == 'X') {
+    if (point < 0) {
+      if (shift_left(text, 1) < 0) {
+        fill_overflow(text, length);
+        return;
+      }
+      text[length - 1] = '.';
+    } else if (decimals > 0) {
+      shift_right(text, decimals);
+    }
+    return;
+  }
+
+  if (decimals > 2) {
+    // Digits beyond the cents are dropped, and such a value is kept as typed.
+    shift_right(text, decimals - 2);
+    return;
+  }
+  static const char* const kEndings[3] = {"00", "0", ""};
+  const char* ending = point < 0 ? ".00" : kEndings[decimals];
+  int missing = static_cast<int>(std::strlen(ending));
+  if (shift_left(text, missing) < 0) {
+    fill_overflow(text, length);
+    return;
+  }
+  std::memcpy(text + length - missing, ending, static_cast<size_t>(missing));
+
+  if (g_settings.rounding != 'Y' || (kind_letter != '$' && kind_letter != 'Z')) return;
+  point = length - 3;
+  if (text[point + 1] >= '5' && text[point + 1] <= '9' && !carry_dollar(text, point - 1)) {
+    fill_overflow(text, length);
+    return;
+  }
+  text[point + 1] = '0';
+  text[point + 2] = '0';
+}

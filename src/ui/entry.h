@@ -1,0 +1,53 @@
+// The field entry editor: typing one line's value in place on the screen and
+// storing it by kind, the fill-in loop over the input lines of a menu-form
+// page with its checks of directories and setup values, and the movement
+// between input lines and pages that the form editor shares.
+#pragma once
+#include <cstdint>
+
+#include "platform/keys.h"
+
+// The widest field plus its NUL.
+constexpr int kEditBufferSize = 128;
+
+// Fields this wide or wider take Tab, Shift-Tab, Home and End as editing keys.
+constexpr int kWideFieldWidth = 30;
+
+// Where the insert-mode indicator stands on the status row.
+constexpr int kInsertRow = 24;
+constexpr int kInsertColumn = 65;
+
+// The field being typed, one character per screen column; after edit_field
+// returns it holds the text last drawn in the field.
+struct EntryState {
+  char buffer[kEditBufferSize];
+  int width;
+};
+extern EntryState g_entry;
+
+// Edits one line of the active form. Returns the key that ended entry: the
+// KeyCode for a movement key, the negated KeyCode for a command key.
+int edit_field(int line);
+
+// Fills in the input lines of the form (always the menu form in use) from
+// the page on; returns the command key that ended it, or the last-field exit.
+KeyCode edit_screen(int form, int page);
+
+// The first page whose line range holds the line, at most the page count.
+int page_of_line(int form, int line);
+
+// Movement over input lines; each returns a line of the form.
+int first_input_line(int form, int page);
+int last_input_line(int form, int page);
+int next_input_line(int form, int page, int line);
+int previous_input_line(int form, int page, int line);
+int next_row_line(int form, int page, int line);
+// The first input line of the following (preceding) page, wrapping round.
+int next_page(int form, int page);
+int previous_page(int form, int page);
+
+// Brings an edited amount of kind $, %, Z, @ or X into the fixed-point text
+// that parse_number reads: right-justified, with the point and decimals of
+// its kind, rounded when the rounding setting asks; all "*" when it cannot
+// fit the field.
+void normalise_amount_text(char* text, char kind_letter);
