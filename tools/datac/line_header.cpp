@@ -86,6 +86,18 @@ std::string build_line_header(const CompiledSet& set) {
   text += table_row("int kFixedSlotCount[19]", counts);
   text += "// Lines of each form's definition; 0 = the form has no definition.\n";
   text += table_row("int kFormLineCount[19]", lines);
+  // The names by index, for tools that print a form's lines.
+  std::vector<std::string> name_tables(kFormCount, "nullptr");
+  for (int form = 1; form < kFormCount; ++form) {
+    if (!set.have_form[form] || set.forms[form].names.empty()) continue;
+    std::vector<std::string> cells;
+    for (const std::string& name : set.forms[form].names) cells.push_back("\"" + name + "\"");
+    std::string name = "kLineNames_" + std::to_string(form);
+    text += table_row(("const char* " + name + "[]").c_str(), cells);
+    name_tables[static_cast<size_t>(form)] = name;
+  }
+  text += "// Each form's line names by index (\"\" = none); null for no definition.\n";
+  text += table_row("const char* const* kLineNameTable[19]", name_tables);
   if (set.have_form[1] && set.have_form[2] && set.have_form[3])
     text += "\n#define ZI93_FORM_LINES_HAVE_MAIN_FORMS 1\n";
   return text;
