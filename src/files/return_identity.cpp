@@ -3,7 +3,7 @@
 #include "money/money.h"
 
 ReturnIdentity g_return_id;
-ReturnDirectoryState g_return_directory;
+ReturnDirectory g_return_directory;
 
 void blank_return_identity() {
   fill_text(g_return_id.name, ' ', 8);

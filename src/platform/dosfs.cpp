@@ -17,6 +17,8 @@
 #include "platform/clock.h"
 
 void (*g_critical_error_hook)(int device_error_code) = nullptr;
+int g_dos_writes_left = -1;
+int g_dos_changes_left = -1;
 
 namespace {
 
@@ -80,6 +82,14 @@ struct DosLocation {
 
 void report_device_error(int code) {
   if (g_critical_error_hook) g_critical_error_hook(code);
+}
+
+// Counts one use of a test hook's allowance; 0 once it is used up.
+int take_allowance(int* left) {
+  if (*left < 0) return 1;
+  if (*left == 0) return 0;
+  --*left;
+  return 1;
 }
 
 char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -678,6 +688,7 @@ DosFile* dos_open(const char* dos_path, const char* mode) {
   char host[kHostPathMax];
   if (map_dos_path(dos_path, mode[0] == 'r' ? kExisting : kCreate, host, sizeof host) != kPathOk)
     return nullptr;
+  if (mode[0] != 'r' && !take_allowance(&g_dos_changes_left)) return nullptr;
   int fd;
   do fd = open(host, flags | O_CLOEXEC | O_NOCTTY, 0666);
   while (fd < 0 && errno == EINTR);
@@ -728,6 +739,7 @@ int dos_read(DosFile* file, void* buffer, int count) {
 
 int dos_write(DosFile* file, const void* buffer, int count) {
   if (!valid_file(file) || !file->writable || !buffer || count <= 0) return 0;
+  if (!take_allowance(&g_dos_writes_left) || !take_allowance(&g_dos_changes_left)) return 0;
   if (!drop_read_ahead(file)) return 0;
   // Offsets are signed 32-bit: a write stops where the file would pass them.
   off_t pos = lseek(file->fd, 0, SEEK_CUR);
@@ -827,6 +839,7 @@ int dos_delete(const char* dos_path) {
   if (map_dos_path(dos_path, kExisting, host, sizeof host) != kPathOk) return 0;
   struct stat st;
   if (lstat(host, &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+  if (!take_allowance(&g_dos_changes_left)) return 0;
   if (unlink(host) == 0) return 1;
   report_errno_device_error(errno);
   return 0;
@@ -838,6 +851,7 @@ int dos_rename(const char* from_path, const char* to_path) {
   if (map_dos_path(from_path, kExisting, from_host, sizeof from_host, &from_loc) != kPathOk) return 0;
   if (map_dos_path(to_path, kCreate, to_host, sizeof to_host, &to_loc) != kPathOk) return 0;
   if (from_loc.drive != to_loc.drive) return 0;
+  if (!take_allowance(&g_dos_changes_left)) return 0;
   if (rename(from_host, to_host) == 0) return 1;
   report_errno_device_error(errno);
   return 0;

@@ -26,6 +26,15 @@ constexpr int kDeviceErrorReadFault = 11;
 // write), before the failing operation returns its error. Null = none.
 extern void (*g_critical_error_hook)(int device_error_code);
 
+// Test hooks standing in for a full disk and for a machine that stops.
+// g_dos_writes_left: how many more dos_write calls may write; after that each
+// writes nothing, as on a full disk. g_dos_changes_left: how many more
+// changes to the disk (a write, a create or truncate, a rename, a delete) may
+// happen; after that each fails and changes nothing, as if the machine had
+// stopped there. -1 = no limit (the default).
+extern int g_dos_writes_left;
+extern int g_dos_changes_left;
+
 // Drive map. Reads ZI93_DRIVES once; tests may set it directly. Letters are
 // 'A'..'Z'; a null host root unmaps the drive.
 void init_drive_map();

@@ -1,0 +1,656 @@
+// Writes the return in memory to a ".NY3" file and reads one back. The save
+// never touches the last good file until a complete new one is on the disk:
+// the records go to a ".$$$" file, which is flushed to the disk and then
+// renamed over the return file in one step; the old file may first become
+// the ".BNY" backup. A load that meets anything malformed leaves the return
+// in memory reset, so that nothing half-read can be resumed or saved.
+#include "files/return_file.h"
+
+#include <cstring>
+
+#include "app/program.h"
+#include "calc/recalc.h"
+#include "calc/result_cells.h"
+#include "files/return_identity.h"
+#include "money/money.h"
+#include "platform/clock.h"
+#include "platform/dosfs.h"
+#include "settings/settings.h"
+#include "store/catalog.h"
+#include "store/copies.h"
+#include "store/definitions.h"
+#include "store/forms.h"
+#include "ui/entry.h"
+#include "ui/menus.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+#include "form_lines.h"
+
+namespace {
+
+constexpr uint8_t kTypeHeader = 'H';
+constexpr uint8_t kTypeCopy = 'F';
+constexpr uint8_t kTypeResults = 'S';
+constexpr uint8_t kTypeIgnoredI = 'I';
+constexpr uint8_t kTypeIgnoredB = 'B';
+constexpr uint8_t kTypeLine = 'D';
+
+constexpr int kNoDeviceError = 255;
+
+// Pages of the menu screens file that the save uses.
+constexpr int kTitlePage = 1;
+constexpr int kSaveDialogPage = 4;
+constexpr int kOverwritePage = 5;
+
+constexpr int kStatusRow = 24;
+constexpr int kStatusColumn = 3;
+
+// Where the payload of an "H" record holds the description.
+constexpr int kHeaderDescriptionAt = kHeaderDateBytes + kHeaderTimeBytes;
+
+// Offsets of the CopyEntry fields in an "F" record's payload.
+enum CopyField {
+  kCopyForm = 0,
+  kCopyNumber = 1,
+  kCopyParentForm = 2,
+  kCopyParentCopy = 3,
+  kCopyParentLine = 4,
+  kCopySecondParentLine = 5,
+  kCopyLineLabel = 6,  // 4 bytes
+  kCopyNext = 10,
+  kCopyDepth = 11,
+  kCopyLabel = 12,  // 20 characters and a NUL
+  kCopyReserved = 33,
+  kCopyPosition = 34,  // 4 bytes
+};
+
+void put_u16(uint8_t* out, int value) {
+  out[0] = static_cast<uint8_t>(value & 0xFF);
+  out[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+void put_i32(uint8_t* out, int32_t value) {
+  uint32_t u = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+int get_u16(const uint8_t* in) { return in[0] | in[1] << 8; }
+
+int16_t get_i16(const uint8_t* in) {
+  return static_cast<int16_t>(static_cast<uint16_t>(get_u16(in)));
+}
+
+int32_t get_i32(const uint8_t* in) {
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in[i]) << (8 * i);
+  return static_cast<int32_t>(u);
+}
+
+int is_numeric_kind(int code) { return code >= kKindN && code <= kKindX; }
+
+// The kind code a stored kind byte stands for, as the definitions read it
+// (codes 12 to 15 count as text); -1 for the screen-text codes 10 and 11,
+// which no line can have.
+int stored_kind_code(uint8_t kind_byte) {
+  int code = kind_byte & kKindCodeMask;
+  if (code >= 12) return kKindA;
+  if (code > kKindX) return -1;
+  return code;
+}
+
+// Bytes of a line's value slot.
+int slot_size(const LineRecord& line) {
+  switch (line.kind & kKindCodeMask) {
+    case kKindA: return line.width + 1;
+    case kKindB:
+    case kKindY: return 1;
+    case kKindI: return 2;
+    default: return 4;
+  }
+}
+
+// A text up to its width or its NUL holds nothing but blanks.
+int is_blank_text(const uint8_t* value, int width) {
+  for (int i = 0; i < width && value[i] != 0; ++i)
+    if (value[i] != ' ') return 0;
+  return 1;
+}
+
+// --- writing --------------------------------------------------------------
+
+int write_record(DosFile* file, const uint8_t* bytes, int count) {
+  if (dos_write(file, bytes, count) == count) return 1;
+  show_message(kMsgDisketteError);
+  return 0;
+}
+
+void put_two_digits(char* out, int value) {
+  out[0] = static_cast<char>('0' + value / 10 % 10);
+  out[1] = static_cast<char>('0' + value % 10);
+}
+
+// The date and time as the clock on row 1 shows them, MM/DD/YY and HH:MM.
+void clock_text(char* date, char* time) {
+  update_clock();
+  DosDateTime now;
+  get_dos_date_time(&now);
+  put_two_digits(date, now.month);
+  date[2] = '/';
+  put_two_digits(date + 3, now.day);
+  date[5] = '/';
+  put_two_digits(date + 6, now.year % 100);
+  put_two_digits(time, now.hour);
+  time[2] = ':';
+  put_two_digits(time + 3, now.minute);
+  if (g_ui.last_clock[0] != 0) std::memcpy(time, g_ui.last_clock, kHeaderTimeBytes);
+}
+
+int write_header(DosFile* file) {
+  uint8_t record[kHeaderRecordLength];
+  put_u16(record, kHeaderRecordLength);
+  record[2] = kTypeHeader;
+  char date[kHeaderDateBytes];
+  char time[kHeaderTimeBytes];
+  clock_text(date, time);
+  std::memcpy(record + kRecordFrameSize, date, kHeaderDateBytes);
+  std::memcpy(record + kRecordFrameSize + kHeaderDateBytes, time, kHeaderTimeBytes);
+  uint8_t* description = record + kRecordFrameSize + kHeaderDescriptionAt;
+  int n = 0;
+  for (; n < kDescriptionWidth && g_return_id.description[n] != 0; ++n)
+    description[n] = static_cast<uint8_t>(g_return_id.description[n]);
+  for (; n < kDescriptionWidth; ++n) description[n] = ' ';
+  return write_record(file, record, kHeaderRecordLength);
+}
+
+int write_copy_record(DosFile* file, const CopyEntry& entry) {
+  uint8_t record[kCopyRecordLength];
+  put_u16(record, kCopyRecordLength);
+  record[2] = kTypeCopy;
+  uint8_t* p = record + kRecordFrameSize;
+  p[kCopyForm] = entry.form;
+  p[kCopyNumber] = entry.copy_number;
+  p[kCopyParentForm] = entry.parent_form;
+  p[kCopyParentCopy] = entry.parent_copy;
+  p[kCopyParentLine] = entry.parent_line;
+  p[kCopySecondParentLine] = entry.second_parent_line;
+  for (int i = 0; i < 4; ++i) p[kCopyLineLabel + i] = static_cast<uint8_t>(entry.line_label[i]);
+  p[kCopyNext] = entry.next_copy;
+  p[kCopyDepth] = entry.chain_depth;
+  for (int i = 0; i < 21; ++i) p[kCopyLabel + i] = static_cast<uint8_t>(entry.description[i]);
+  p[kCopyReserved] = entry.reserved;
+  // A work-file position means something only to the run that wrote it;
+  // writing "not in the work file" keeps saves of the same return identical.
+  put_i32(p + kCopyPosition, -1);
+  return write_record(file, record, kCopyRecordLength);
+}
+
+// Whether a line gets a "D" record, and how many value bytes it carries.
+int stored_value_bytes(const LineRecord& line, uint8_t flags, int* bytes) {
+  const uint8_t* value = line.value;
+  int code = line.kind & kKindCodeMask;
+  if (!value) {
+    *bytes = 0;
+    return flags != 0;
+  }
+  *bytes = slot_size(line);
+  if (code == kKindA && is_blank_text(value, line.width)) {
+    *bytes = 0;
+    return flags != 0;
+  }
+  if (flags != 0) return 1;
+  switch (code) {
+    case kKindA: return 1;
+    case kKindB: return value[0] != ' ';
+    case kKindY: return value[0] != '_';
+    case kKindI: return get_i16(value) != 0;
+    default: return get_i32(value) != 0;
+  }
+}
+
+int write_line_records(DosFile* file, int form) {
+  int last = g_catalog[form].last_line;
+  for (int m = 0; m <= last; ++m) {
+    const LineRecord& line = g_form_tables.lines[m];
+    uint8_t flags = g_active.line_flags ? g_active.line_flags[m] : 0;
+    int bytes = 0;
+    if (!stored_value_bytes(line, flags, &bytes)) continue;
+    uint8_t record[kLineRecordHead + kMaxLines];
+    int length = kLineRecordHead + bytes;
+    put_u16(record, length);
+    record[2] = kTypeLine;
+    put_u16(record + 3, m);
+    record[5] = line.kind;
+    record[6] = flags;
+    if (bytes > 0) std::memcpy(record + kLineRecordHead, line.value, static_cast<size_t>(bytes));
+    if (!write_record(file, record, length)) return 0;
+  }
+  return 1;
+}
+
+int write_results_record(DosFile* file) {
+  uint8_t record[kRecordFrameSize + kResultCellsSize];
+  put_u16(record, kRecordFrameSize);
+  record[2] = kTypeResults;
+  encode_result_cells(g_results, record + kRecordFrameSize);
+  return write_record(file, record, static_cast<int>(sizeof record));
+}
+
+// Creates the temporary file and writes the return into it, through to the
+// disk. 1, or 0 after its message.
+int write_temporary_file(const char* path) {
+  g_program.last_device_error = kNoDeviceError;
+  DosFile* file = dos_open(path, "wb");
+  if (!file) {
+    show_message(g_program.last_device_error != kNoDeviceError ? kMsgDiskDriveError
+                                                               : kMsgInvalidFilename);
+    return 0;
+  }
+  // Written directly rather than as a status text: it must not blink, and it
+  // shows even while a message is pending.
+  g_ui.current_attr = g_attrs.message;
+  put_text(kStatusRow, kStatusColumn, kSavingStatus);
+  int ok = write_return_records(file);
+  // The renames that follow are safe only once the new bytes are on the disk.
+  if (ok && !dos_flush(file)) {
+    show_message(kMsgDisketteError);
+    ok = 0;
+  }
+  if (!dos_close(file) && ok) {
+    show_message(kMsgDisketteError);
+    ok = 0;
+  }
+  return ok;
+}
+
+// --- the save dialog ------------------------------------------------------
+
+struct SavedKeys {
+  uint16_t key_bar[kKeyBarSlots];
+  KeyCode command_keys[kCommandKeyMax];
+  uint8_t page_keys_move;
+  int16_t last_field_exit;
+};
+
+SavedKeys keep_keys() {
+  SavedKeys kept;
+  std::memcpy(kept.key_bar, g_ui.key_bar, sizeof kept.key_bar);
+  std::memcpy(kept.command_keys, g_ui.command_keys, sizeof kept.command_keys);
+  kept.page_keys_move = g_ui.page_keys_move;
+  kept.last_field_exit = g_ui.last_field_exit;
+  return kept;
+}
+
+void restore_keys(const SavedKeys& kept) {
+  std::memcpy(g_ui.key_bar, kept.key_bar, sizeof kept.key_bar);
+  std::memcpy(g_ui.command_keys, kept.command_keys, sizeof kept.command_keys);
+  g_ui.page_keys_move = kept.page_keys_move;
+  g_ui.last_field_exit = kept.last_field_exit;
+  draw_key_bar();
+}
+
+void point_menu_line(int line, char* value) {
+  if (line >= 0 && line < kMaxLines)
+    g_menu_tables.lines[line].value = reinterpret_cast<uint8_t*>(value);
+}
+
+// Shows the dialog over the title screen and lets the user fill it in; the
+// key that ended it.
+KeyCode run_save_dialog(char* directory) {
+  reset_key_bar();
+  set_key_label(kKeyF2, kLabelGo);
+  set_key_label(kKeyF10, kLabelReturn);
+  g_ui.command_keys[0] = '+';
+  g_ui.command_keys[1] = kKeyEsc;
+  g_ui.page_keys_move = 0;
+  g_ui.last_field_exit = '+';
+  draw_key_bar();
+  load_form(kMenuForm);
+  point_menu_line(line::scrn1::save_directory, directory);
+  point_menu_line(line::scrn1::save_name, g_return_id.name);
+  point_menu_line(line::scrn1::save_description, g_return_id.description);
+  g_ui.current_attr = g_attrs.clear;
+  clear_window(0, 2, 1, 23, 80);
+  g_ui.current_attr = g_attrs.normal;
+  draw_screen(kMenuForm, kTitlePage, 1);
+  g_ui.current_attr = g_attrs.menu;
+  draw_screen(kMenuForm, kSaveDialogPage, 1);
+  return edit_screen(kMenuForm, kSaveDialogPage);
+}
+
+// A bare drive letter or a drive and colon names the drive's root.
+void complete_directory(char* directory) {
+  trim_right(directory);
+  int length = static_cast<int>(std::strlen(directory));
+  if (length == 1) std::strcat(directory, ":\\");
+  else if (length == 2) std::strcat(directory, "\\");
+}
+
+// The question when the return file exists: '1' keep a backup, '2' replace,
+// 0 do not save.
+int ask_overwrite() {
+  load_form(kMenuForm);
+  g_ui.current_attr = g_attrs.menu;
+  draw_screen(kMenuForm, kOverwritePage, 1);
+  hide_cursor();
+  for (;;) {
+    wait_key();
+    KeyCode key = read_key();
+    if (key == '1' || key == '2') return key;
+    if (key == '3') return 0;
+    beep();
+    if (key == kKeyEsc) return 0;
+  }
+}
+
+// --- reading --------------------------------------------------------------
+
+struct LoadProgress {
+  int count;             // copies read so far
+  int recalculate;       // the header asked for a recalculation
+  int highest_attached;  // largest copy index named by a LineFlags byte
+};
+
+// The copy's fields from an "F" record's payload.
+void decode_copy_entry(const uint8_t* p, CopyEntry* entry) {
+  entry->form = p[kCopyForm];
+  entry->copy_number = p[kCopyNumber];
+  entry->parent_form = p[kCopyParentForm];
+  entry->parent_copy = p[kCopyParentCopy];
+  entry->parent_line = p[kCopyParentLine];
+  entry->second_parent_line = p[kCopySecondParentLine];
+  for (int i = 0; i < 4; ++i) entry->line_label[i] = static_cast<char>(p[kCopyLineLabel + i]);
+  entry->line_label[3] = 0;
+  entry->next_copy = p[kCopyNext];
+  entry->chain_depth = p[kCopyDepth];
+  for (int i = 0; i < 21; ++i) entry->description[i] = static_cast<char>(p[kCopyLabel + i]);
+  entry->description[20] = 0;
+  entry->reserved = p[kCopyReserved];
+  entry->work_file_position = -1;
+}
+
+void take_header(const ReturnRecord& record, LoadProgress* progress) {
+  const uint8_t* p = record.payload;
+  if (record.payload_size >= 3 && p[0] == 'T' && p[1] == 'A' && p[2] == 'X')
+    progress->recalculate = 1;
+  int n = 0;
+  for (int i = kHeaderDescriptionAt; n < kDescriptionWidth && i < record.payload_size && p[i] != 0;
+       ++i)
+    g_return_id.description[n++] = static_cast<char>(p[i]);
+  for (; n < kDescriptionWidth; ++n) g_return_id.description[n] = ' ';
+  g_return_id.description[kDescriptionWidth] = 0;
+}
+
+// A copy record: the next CopyTable entry, with its form's data area made
+// empty for the lines that follow. The message that failed, or 0.
+MessageCode take_copy(const ReturnRecord& record, LoadProgress* progress) {
+  if (record.payload_size != kCopyEntryBytes) return kMsgErrorLoading;
+  int form = record.payload[kCopyForm];
+  if (form < 1 || form >= kFormCount || progress->count >= kMaxCopies) return kMsgErrorLoading;
+  // Copy 0 is the return's main form and no other copy may be one.
+  int main_form = form <= 3;
+  if (main_form != (progress->count == 0)) return kMsgErrorLoading;
+  int k = progress->count;
+  CopyEntry& entry = g_copies.entries[k];
+  decode_copy_entry(record.payload, &entry);
+  if (entry.chain_depth > kMaxChainDepth) return kMsgErrorLoading;
+  if (!load_form(form)) return kMsgErrorLoading;
+  FormEntry& row = g_catalog[form];
+  g_copies.last_copy = static_cast<uint16_t>(k);
+  if (main_form) {
+    if (entry.copy_number != 1) return kMsgErrorLoading;
+    row.first_copy = row.last_copy = row.resident_copy = 0;
+  } else {
+    int had_copies = row.copy_count > 0;
+    // Copies of a form are numbered 1, 2, ... in table order; more than the
+    // form may hold would share one data area.
+    if (row.copy_count >= row.max_copies || entry.copy_number != row.copy_count + 1)
+      return kMsgErrorLoading;
+    ++row.copy_count;
+    if (had_copies) {
+      if (!write_copy(row.resident_copy)) return kMsgTempStorage;
+    } else {
+      row.first_copy = static_cast<uint8_t>(k);
+    }
+  }
+  init_form_data(form);
+  row.last_copy = static_cast<uint8_t>(k);
+  row.resident_copy = static_cast<uint8_t>(k);
+  progress->count = k + 1;
+  return 0;
+}
+
+// Whether a value saved from a line of one kind fits the line's kind now:
+// the numeric kinds take one another's values, every other kind only its own.
+int kinds_agree(int stored, int current) {
+  if (is_numeric_kind(stored) && is_numeric_kind(current)) return 1;
+  return stored == current;
+}
+
+MessageCode take_line(const ReturnRecord& record, LoadProgress* progress) {
+  if (progress->count == 0 || record.payload_size < kLineRecordHead - kRecordFrameSize)
+    return kMsgErrorLoading;
+  int form = g_copies.entries[progress->count - 1].form;
+  int m = get_u16(record.payload);
+  if (m > g_catalog[form].last_line || g_store.resident_definition != form) return kMsgErrorLoading;
+  const LineRecord& line = g_form_tables.lines[m];
+  int stored = stored_kind_code(record.payload[2]);
+  if (stored < 0 || !kinds_agree(stored, line.kind & kKindCodeMask)) return kMsgErrorLoading;
+  uint8_t flags = record.payload[3];
+  g_active.line_flags[m] = flags;
+  int attached = flags & kLineCopyMask;
+  if (attached > progress->highest_attached) progress->highest_attached = attached;
+  if (!line.value) return 0;
+  int given = record.payload_size - (kLineRecordHead - kRecordFrameSize);
+  int room = slot_size(line);
+  int n = given < room ? given : room;
+  std::memcpy(line.value, record.payload + (kLineRecordHead - kRecordFrameSize),
+              static_cast<size_t>(n));
+  if ((line.kind & kKindCodeMask) == kKindA) line.value[line.width] = 0;
+  return 0;
+}
+
+// Reads and drops count bytes; 1 when they were all there.
+int skip_bytes(DosFile* file, int count) {
+  uint8_t buffer[512];
+  while (count > 0) {
+    int want = count < static_cast<int>(sizeof buffer) ? count : static_cast<int>(sizeof buffer);
+    if (dos_read(file, buffer, want) != want) return 0;
+    count -= want;
+  }
+  return 1;
+}
+
+MessageCode take_results(DosFile* file) {
+  uint8_t cells[kResultCellsSize];
+  if (dos_read(file, cells, kResultCellsSize) != kResultCellsSize) return kMsgErrorLoading;
+  decode_result_cells(cells, &g_results);
+  return 0;
+}
+
+// The links between the copies read: every copy's next-copy link names a
+// copy of its own form, and every attached copy a LineFlags byte names is
+// there.
+int links_hold(const LoadProgress& progress) {
+  if (progress.highest_attached >= progress.count) return 0;
+  for (int k = 0; k < progress.count; ++k) {
+    const CopyEntry& entry = g_copies.entries[k];
+    if (entry.next_copy >= progress.count) return 0;
+    if (g_copies.entries[entry.next_copy].form != entry.form) return 0;
+  }
+  return 1;
+}
+
+MessageCode read_return_file(DosFile* file, LoadProgress* progress) {
+  for (;;) {
+    ReturnRecord record;
+    int got = read_return_record(file, kRecordRestMin, kRecordRestMax, &record);
+    if (got == 0) break;
+    if (got < 0) return kMsgErrorLoading;
+    MessageCode failure = 0;
+    switch (record.type) {
+      case kTypeHeader: take_header(record, progress); break;
+      case kTypeResults: failure = take_results(file); break;
+      case kTypeCopy: failure = take_copy(record, progress); break;
+      case kTypeIgnoredI:
+      case kTypeIgnoredB:
+        if (!skip_bytes(file, kSkippedBlockBytes)) failure = kMsgErrorLoading;
+        break;
+      default: failure = take_line(record, progress); break;
+    }
+    if (failure != 0) return failure;
+  }
+  if (progress->count == 0 || !links_hold(*progress)) return kMsgErrorLoading;
+  return 0;
+}
+
+void clear_copy_bookkeeping() {
+  for (int form = 1; form < kFormCount; ++form) {
+    FormEntry& row = g_catalog[form];
+    row.copy_count = 0;
+    row.first_copy = 0;
+    row.last_copy = 0;
+    row.resident_copy = 0;
+  }
+  g_copies.last_copy = 0;
+}
+
+}  // namespace
+
+int read_return_record(DosFile* file, int rest_min, int rest_max, ReturnRecord* record) {
+  uint8_t length[2];
+  int got = dos_read(file, length, 2);
+  if (got == 0) return 0;
+  if (got != 2) return -1;
+  record->length = get_u16(length);
+  int rest = record->length - 2;
+  if (rest < rest_min || rest > rest_max || rest < 1 || rest > kRecordRestMax) return -1;
+  uint8_t bytes[kRecordRestMax];
+  if (dos_read(file, bytes, rest) != rest) return -1;
+  record->type = bytes[0];
+  record->payload_size = rest - 1;
+  std::memcpy(record->payload, bytes + 1, static_cast<size_t>(record->payload_size));
+  return 1;
+}
+
+int write_return_records(DosFile* file) {
+  if (!write_header(file)) return 0;
+  for (int k = 0; k <= g_copies.last_copy && k < kMaxCopies; ++k) {
+    const CopyEntry& entry = g_copies.entries[k];
+    if (!write_copy_record(file, entry)) return 0;
+    if (!load_form(entry.form)) {
+      show_message(kMsgCantWriteReturn);
+      return 0;
+    }
+    if (!select_copy(entry.form, k)) {
+      show_message(kMsgErrorLoading);
+      return 0;
+    }
+    if (!write_line_records(file, entry.form)) return 0;
+  }
+  return write_results_record(file);
+}
+
+int store_return(const char* directory) {
+  char return_path[kDosPathMax];
+  char temporary_path[kDosPathMax];
+  char backup_path[kDosPathMax];
+  make_path(return_path, directory, g_return_id.name, kReturnExtension);
+  make_path(temporary_path, directory, g_return_id.name, kTemporaryExtension);
+  make_path(backup_path, directory, g_return_id.name, kBackupExtension);
+  int resident_form = g_store.resident_definition;
+  int resident_copy =
+      resident_form >= 1 && resident_form < kFormCount ? g_catalog[resident_form].resident_copy : 0;
+
+  g_program.last_device_error = kNoDeviceError;
+  int backed_up = 0;
+  DosFile* old_file = dos_open(return_path, "r+b");
+  if (old_file) {
+    dos_close(old_file);
+    int choice = ask_overwrite();
+    if (choice == 0) return 0;
+    if (choice == '1') {
+      dos_delete(backup_path);
+      backed_up = dos_rename(return_path, backup_path);
+    }
+  } else if (g_program.last_device_error != kNoDeviceError) {
+    show_message(kMsgDiskDriveError);
+    return 0;
+  }
+
+  int saved = write_temporary_file(temporary_path);
+  // The rename replaces the old file in one step, so that there is never a
+  // moment with neither the old file nor the new one in place.
+  if (saved && !dos_rename(temporary_path, return_path)) {
+    show_message(kMsgCantWriteReturn);
+    saved = 0;
+  }
+  if (!saved && backed_up) dos_rename(backup_path, return_path);
+  dos_delete(temporary_path);
+  if (resident_form >= 1 && resident_form < kFormCount && load_form(resident_form))
+    select_copy(resident_form, resident_copy);
+  return saved;
+}
+
+int save_return() {
+  char remembered_name[sizeof g_return_id.name];
+  std::memcpy(remembered_name, g_return_id.name, sizeof remembered_name);
+  // The dialog's field points at the directory, so it outlives the call.
+  static char directory[kDirectoryWidth + 1];
+  copy_text(directory, g_settings.data_dir, kDirectoryWidth);
+  SavedKeys kept = keep_keys();
+  for (;;) {
+    KeyCode key = run_save_dialog(directory);
+    if (key == kKeyEsc || key == kKeyF10) {
+      restore_keys(kept);
+      return 0;
+    }
+    if (key != kKeyF2 && key != '+') {
+      beep();
+      continue;
+    }
+    complete_directory(directory);
+    if (!store_return(directory)) continue;
+    restore_keys(kept);
+    if (std::memcmp(remembered_name, g_return_id.name, sizeof remembered_name) != 0)
+      g_return_directory.stale = 1;
+    return 1;
+  }
+}
+
+int load_return() {
+  char path[kDosPathMax];
+  make_path(path, g_settings.data_dir, g_return_id.name, kReturnExtension);
+  clear_copy_bookkeeping();
+  DosFile* file = dos_open(path, "rb");
+  MessageCode failure = kMsgDiskDriveError;
+  LoadProgress progress = {0, 0, 0};
+  if (file) {
+    failure = read_return_file(file, &progress);
+    dos_close(file);
+  }
+  if (failure != 0) {
+    // The temp-storage failure has shown its message already.
+    if (failure != kMsgTempStorage) show_message(failure);
+    reset_return();
+    return 0;
+  }
+  g_copies.last_copy = static_cast<uint16_t>(progress.count - 1);
+  if (progress.recalculate) recalculate_all();
+  return 1;
+}
+
+int read_return_description(const char* path, char* description) {
+  fill_text(description, ' ', kDescriptionWidth);
+  DosFile* file = dos_open(path, "rb");
+  if (!file) return 0;
+  uint8_t header[kHeaderRecordLength];
+  int got = dos_read(file, header, kHeaderRecordLength);
+  dos_close(file);
+  if (got != kHeaderRecordLength || get_u16(header) != kHeaderRecordLength ||
+      header[2] != kTypeHeader)
+    return 0;
+  for (int i = 0; i < kDescriptionWidth; ++i)
+    description[i] = static_cast<char>(header[kRecordFrameSize + kHeaderDescriptionAt + i]);
+  return 1;
+}
