@@ -257,6 +257,10 @@ void compute_attributes() {
   g_attrs.highlight = menu_number != 0 ? static_cast<uint8_t>(c[kColourMenuKey] & 0x0F) : 0x70;
 }
 
+void default_colours(char display_kind, uint8_t* colours) {
+  std::memcpy(colours, display_kind == 'M' ? kMonochromeColours : kColourColours, kColourCount);
+}
+
 void compute_work_file_mode() {
   const char data_drive = upper(g_settings.data_dir[0]);
   const char temp_drive = upper(g_settings.temp_dir[0]);

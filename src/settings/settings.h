@@ -79,6 +79,8 @@ void federal_defaults();
 int save_settings();
 // g_attrs from g_settings.colours.
 void compute_attributes();
+// The default colour numbers of a display kind ('M' or 'C'), E-record order.
+void default_colours(char display_kind, uint8_t* colours);
 void compute_work_file_mode();
 // Carries the open work file to the temporary-work directory's TEMP!.S93.
 // When the new file cannot be made, the old one stays the work file. 1/0.
