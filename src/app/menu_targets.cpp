@@ -4,9 +4,9 @@
 #include "app/menu_targets.h"
 
 int print_from_disk() { return 1; }
-void setup_menu() {}
 void file_maintenance_menu() {}
-void federal_link_menu() {}
-int choose_return_file(char*) { return 0; }
-int load_return() { return 0; }
-void edit_form_copy(int) {}
+void help_menu(int) {}
+int import_prime_data() { return 27; }
+void print_from_editor() {}
+void review_return() {}
+int delete_forms() { return -2; }

@@ -1,14 +1,20 @@
-// The commands that the main and return menus start. Each belongs to its own
-// subsystem; those not yet part of the program are answered in
-// menu_targets.cpp by returning to the menu at once.
+// The commands that the main and return menus and the form editor start.
+// Each belongs to its own subsystem; those not yet part of the program are
+// answered in menu_targets.cpp by returning to their caller at once.
 #pragma once
 
+#include "files/return_directory.h"  // choose_return_file
+#include "files/return_file.h"       // load_return
+#include "editor/form_editor.h"      // edit_form_copy
+#include "app/federal_link.h"        // federal_link_menu
+#include "settings/setup_menu.h"     // setup_menu
+
 int print_from_disk();          // 1 = the menu must be redrawn
-void setup_menu();
 void file_maintenance_menu();
-void federal_link_menu();
-// The list of saved returns with a single choice: 1 with name set (8.3
-// file name), 27 after Esc or F10, 0 when the data directory holds none.
-int choose_return_file(char* name);
-int load_return();              // 1 when the return named in memory loaded
-void edit_form_copy(int copy_index);
+
+// The commands that the form editor starts.
+void help_menu(int page);       // help for the editor's current page
+int import_prime_data();        // 1 after a complete transfer, 27 otherwise
+void print_from_editor();
+void review_return();
+int delete_forms();             // -2 when the list was left without Enter, else -1

@@ -1,0 +1,483 @@
+// The form editor driven through the scripted runner: a new return on each
+// main form, typing into every kind of line, page and line movement, the
+// override key, the editor menu and the tax summary, the quit question and
+// its answers, and the unwinding of nested editors by Alt-Q.
+//
+// Where the keys must reach a particular line, the test reads the compiled
+// definitions itself (the same files the program uses) to find the line's
+// page and place, so that the forms' layouts can change under it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editor/form_editor.h"
+#include "editor/validation.h"
+#include "money/money.h"
+#include "platform/console.h"
+#include "platform/dosfs.h"
+#include "settings/settings.h"
+#include "store/catalog.h"
+#include "store/definitions.h"
+#include "store/forms.h"
+#include "support/scenario.h"
+#include "ui/entry.h"
+#include "ui/menus.h"
+#include "ui/screen.h"
+
+namespace {
+
+struct LineInfo {
+  int index;
+  int page;
+  int row;
+  int column;
+  int width;
+  char kind;          // kind letter
+  bool input;
+  std::string label;  // "" = none
+  int support;
+  char marker;        // the character three columns left of the field
+  int steps;          // Enter presses from the page's first input line
+  bool reachable;     // those presses pass lines whose empty value is accepted
+  bool passable;      // its own empty value is accepted
+};
+
+struct Layout {
+  std::string title;
+  int pages = 0;
+  std::vector<LineInfo> lines;
+};
+
+// The labels that ask for a check or a display format.
+bool is_special_label(const std::string& label) {
+  static const char* const kSpecial[] = {"EE", "YSJ", "mm", "dd", "MDY", "X", "SorD", "SSN", "DT1",
+                                         "DT2", "1-2", "1-3", "1-4", "1-5", "1-6", "1-7", "UP",
+                                         "PH", "EID"};
+  for (const char* s : kSpecial)
+    if (label == s) return true;
+  return false;
+}
+
+// The main form's layout as a new return has it, read in this process from
+// the program directory's files.
+const Layout& layout_of(int form) {
+  static std::map<int, Layout> cache;
+  auto found = cache.find(form);
+  if (found != cache.end()) return found->second;
+  static bool loaded = false;
+  if (!loaded) {
+    char dos[kDosPathMax];
+    EXPECT_EQ(host_to_dos_path(ZI93_PROGRAM_DIR, dos, kDosPathMax), 1);
+    EXPECT_EQ(dos_change_directory(dos), 1);
+    default_settings();
+    load_form_catalog();
+    allocate_form_memory();
+    loaded = true;
+  }
+  Layout layout;
+  g_copies.entries[0] = CopyEntry{};
+  g_copies.entries[0].form = static_cast<uint8_t>(form);
+  g_copies.last_copy = 0;
+  EXPECT_EQ(load_form(form), 1);
+  init_form_data(form);
+  select_form(form);
+  layout.title = g_catalog[form].title;
+  layout.pages = g_catalog[form].page_count;
+  for (int page = 1; page <= layout.pages; ++page) {
+    reset_console_screen();
+    draw_screen(form, page, 1);
+    int first = first_input_line(form, page);
+    int steps = 0;
+    bool passable = true;
+    for (int m = first; page_of_line(form, m) == page;) {
+      const LineRecord& record = g_form_tables.lines[m];
+      LineInfo info;
+      info.index = m;
+      info.page = page;
+      info.row = record.row;
+      info.column = record.column;
+      info.width = record.width;
+      info.kind = kind_letter(record.kind);
+      info.input = (record.kind & kKindNotInput) == 0;
+      info.label = record.label ? record.label : "";
+      info.support = record.support_form;
+      info.marker = record.column > 3 ? static_cast<char>(g_screen.cells[record.row - 1][record.column - 4].ch) : ' ';
+      info.steps = steps;
+      info.reachable = passable;
+      info.passable = validate_line(form, m) == 1;
+      layout.lines.push_back(info);
+      passable = passable && info.passable;
+      int next = next_input_line(form, page, m);
+      if (next <= m) break;
+      m = next;
+      ++steps;
+    }
+  }
+  g_ui.message_pending = 0;
+  return cache.emplace(form, layout).first->second;
+}
+
+std::string page_key(int page) {
+  static const char* const kKeys[] = {"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "="};
+  return std::string("<A-") + kKeys[page] + ">";
+}
+
+// Keys from anywhere in the editor to the line.
+std::string keys_to(const LineInfo& line) {
+  std::string keys = page_key(line.page);
+  for (int i = 0; i < line.steps; ++i) keys += "<Enter>";
+  return keys;
+}
+
+// The return menu's key that starts a new return on the form.
+std::string new_return(int form) {
+  static const char* const kKeys[] = {"", "1", "A", "N"};
+  return kKeys[form];
+}
+
+ScenarioResult run_editor(const ProgramDirectory& dir, int form, const std::string& keys) {
+  return run_scenario(dir, new_return(form) + keys, {"--arg", "1"});
+}
+
+std::string page_status(int page, int pages) {
+  char text[16];
+  std::snprintf(text, sizeof text, "PG %2d of %2d", page, pages);
+  return text;
+}
+
+// The first input line of the kind that the test can reach and type into
+// freely: no check, no supporting form, not computed, and wide enough.
+const LineInfo* plain_line(int form, char kind, int min_width = 1) {
+  for (const LineInfo& line : layout_of(form).lines)
+    if (line.input && line.reachable && line.kind == kind && line.width >= min_width &&
+        !is_special_label(line.label) && line.support == 0 && line.marker != 'C')
+      return &line;
+  return nullptr;
+}
+
+const LineInfo* line_with(int form, bool (*wanted)(const LineInfo&)) {
+  for (const LineInfo& line : layout_of(form).lines)
+    if (line.input && line.reachable && wanted(line)) return &line;
+  return nullptr;
+}
+
+TEST(NewReturn, EachMainFormOpensOnItsFirstPageWithTheEditorsKeys) {
+  for (int form = 1; form <= 3; ++form) {
+    SCOPED_TRACE(form);
+    const Layout& layout = layout_of(form);
+    ProgramDirectory dir;
+    ScenarioResult r = run_editor(dir, form, "");
+    ASSERT_EQ(r.ending, "waiting") << r.output;
+    const ScreenDump& screen = r.last();
+    int title_column = (80 - static_cast<int>(layout.title.size())) / 2;
+    EXPECT_EQ(screen.text(1, title_column, static_cast<int>(layout.title.size())), layout.title);
+    EXPECT_EQ(screen.text(1, 55, 10), "[        ]");
+    EXPECT_EQ(screen.text(24, 69, 11), page_status(1, layout.pages));
+    EXPECT_EQ(screen.text(25, 1, 80), "F1 Help F2 Save F3Prime F4RecalcF5 Menu F6 Supp F7Print F8Forms F9OvrideF0Return");
+    const LineInfo& first = layout.lines.front();
+    EXPECT_EQ(screen.cursor_row, first.row);
+    EXPECT_EQ(screen.cursor_col, first.column);
+    EXPECT_TRUE(screen.cursor_on);
+  }
+}
+
+TEST(NewReturn, LeavingAnUntouchedReturnAsksNothing) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_editor(dir, 1, "<F10>");
+  ASSERT_EQ(r.ending, "waiting") << r.output;
+  EXPECT_TRUE(r.last().contains("MAIN MENU")) << r.output;
+  EXPECT_FALSE(r.last().contains(kQuitQuestion));
+}
+
+TEST(Typing, EveryKindOfLineKeepsAndShowsWhatWasTyped) {
+  // One line of each kind; the one-character lines of the main forms all
+  // carry a check, so a check box stands for them (its check makes "x" "X").
+  struct Typed {
+    char kind;
+    const char* label;  // null = a line without a check
+    const char* keys;
+  } const kTyped[] = {{'A', nullptr, "Quill"}, {'B', "X", "x"},       {'Y', nullptr, "y"},
+                      {'I', nullptr, "42"},    {'N', nullptr, "1234"}, {'$', nullptr, "1234.5"},
+                      {'%', nullptr, "12.5"},  {'Z', nullptr, "77"},   {'@', nullptr, "3.25"},
+                      {'X', nullptr, "1234"}};
+  for (int form = 1; form <= 3; ++form) {
+    SCOPED_TRACE(form);
+    std::string keys;
+    struct Expected {
+      const LineInfo* line;
+      std::string shown;
+    };
+    std::vector<Expected> expected;
+    for (const Typed& t : kTyped) {
+      bool amount = std::strchr("N$%Z@X", t.kind) != nullptr;
+      int length = static_cast<int>(std::strlen(t.keys));
+      // A field filled to its last place moves on by itself, so the line
+      // after it must take its empty value.
+      const std::vector<LineInfo>& lines = layout_of(form).lines;
+      const LineInfo* line = nullptr;
+      for (size_t i = 0; i < lines.size() && !line; ++i) {
+        const LineInfo& l = lines[i];
+        bool wanted = t.label ? l.label == t.label && l.support == 0
+                              : !is_special_label(l.label) && l.support == 0 && l.marker != 'C' &&
+                                    l.width >= (amount ? 8 : length);
+        bool moves_on = length >= l.width;
+        if (l.input && l.reachable && l.kind == t.kind && wanted &&
+            (!moves_on || (i + 1 < lines.size() && lines[i + 1].passable)))
+          line = &l;
+      }
+      if (!line) continue;
+      keys += keys_to(*line) + t.keys + (length < line->width ? "<Enter>" : "");
+      char shown[kEditBufferSize];
+      char text[kEditBufferSize];
+      std::snprintf(text, sizeof text, "%*s", line->width, t.keys);
+      switch (t.kind) {
+        case 'A':
+          std::snprintf(shown, sizeof shown, "%-*s", line->width, t.keys);
+          break;
+        case 'B':
+        case 'Y':
+          std::snprintf(shown, sizeof shown, "%c", t.keys[0] - 'a' + 'A');
+          break;
+        case 'I':
+          format_integer(std::atoi(t.keys), shown, line->width);
+          break;
+        case 'N':
+          format_number(parse_number(text, 'N'), shown, line->width, 0);
+          break;
+        case 'X':
+          normalise_amount_text(text, 'X');
+          format_whole_dollars(parse_number(text, 'X'), shown, line->width);
+          break;
+        default:
+          normalise_amount_text(text, t.kind);
+          format_number(parse_number(text, t.kind), shown, line->width, 2);
+          break;
+      }
+      expected.push_back({line, shown});
+    }
+    ASSERT_GE(expected.size(), 5u) << "the form has few kinds of line";
+    for (const Expected& e : expected) keys += page_key(e.line->page) + "<dump>";
+    ProgramDirectory dir;
+    ScenarioResult r = run_editor(dir, form, keys);
+    ASSERT_EQ(r.dumps.size(), expected.size() + 1) << r.output;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const LineInfo& line = *expected[i].line;
+      SCOPED_TRACE(std::string("kind ") + line.kind + " line " + std::to_string(line.index));
+      int width = line.kind == 'B' || line.kind == 'Y' ? 1 : line.width;
+      EXPECT_EQ(r.dumps[i].text(line.row, line.column, width), expected[i].shown);
+      EXPECT_FALSE(r.dumps[i].contains("Invalid value"));
+    }
+  }
+}
+
+TEST(Pages, PgUpAndPgDnWrapRoundAndAltDigitsStopAtTheLastPage) {
+  const Layout& layout = layout_of(1);
+  ASSERT_GE(layout.pages, 2);
+  ProgramDirectory dir;
+  ScenarioResult r = run_editor(dir, 1, "<PgUp><dump><PgDn><dump><PgDn><dump><A-2><dump><A-=><dump>");
+  ASSERT_GE(r.dumps.size(), 5u) << r.output;
+  EXPECT_EQ(r.dumps[0].text(24, 69, 11), page_status(layout.pages, layout.pages));
+  EXPECT_EQ(r.dumps[1].text(24, 69, 11), page_status(1, layout.pages));
+  EXPECT_EQ(r.dumps[2].text(24, 69, 11), page_status(2, layout.pages));
+  EXPECT_EQ(r.dumps[3].text(24, 69, 11), page_status(2, layout.pages));
+  EXPECT_EQ(r.dumps[4].text(24, 69, 11), page_status(layout.pages < 12 ? layout.pages : 12, layout.pages));
+  // Each page change puts the cursor on the page's first input line.
+  for (const LineInfo& line : layout.lines) {
+    if (line.page == layout.pages && line.steps == 0) {
+      EXPECT_EQ(r.dumps[0].cursor_row, line.row);
+      EXPECT_EQ(r.dumps[0].cursor_col, line.column);
+    }
+  }
+}
+
+TEST(Lines, TabOnAPagesLastLineWrapsToTheFirstLineOfThatPage) {
+  const Layout& layout = layout_of(1);
+  // A page whose last input line takes Tab as a movement key (not a wide
+  // text field) and is reachable.
+  const LineInfo* last = nullptr;
+  const LineInfo* first = nullptr;
+  for (int page = 1; page <= layout.pages && !last; ++page) {
+    const LineInfo* page_first = nullptr;
+    const LineInfo* page_last = nullptr;
+    bool all_reachable = true;
+    for (const LineInfo& line : layout.lines) {
+      if (line.page != page) continue;
+      if (!page_first) page_first = &line;
+      page_last = &line;
+      all_reachable = all_reachable && line.reachable;
+    }
+    if (page_last && page_last != page_first && all_reachable && page_last->width < kWideFieldWidth &&
+        page_last->steps > 0) {
+      last = page_last;
+      first = page_first;
+    }
+  }
+  ASSERT_NE(last, nullptr);
+  ProgramDirectory dir;
+  ScenarioResult r = run_editor(dir, 1, page_key(last->page) + "<End><dump><Tab><dump><S-Tab><dump>");
+  ASSERT_GE(r.dumps.size(), 3u) << r.output;
+  EXPECT_EQ(r.dumps[0].cursor_row, last->row);
+  EXPECT_EQ(r.dumps[0].cursor_col, last->column);
+  EXPECT_EQ(r.dumps[1].cursor_row, first->row);
+  EXPECT_EQ(r.dumps[1].cursor_col, first->column);
+  EXPECT_EQ(r.dumps[1].text(24, 69, 11), page_status(last->page, layout.pages));
+  EXPECT_EQ(r.dumps[2].cursor_row, last->row);
+  EXPECT_EQ(r.dumps[2].cursor_col, last->column);
+}
+
+TEST(Lines, ARefusedValueKeepsTheCursorOnItsLineButHelpIsStillReached) {
+  const LineInfo* date = line_with(1, [](const LineInfo& l) { return l.label == "MDY" && l.kind == 'A'; });
+  ASSERT_NE(date, nullptr);
+  ProgramDirectory dir;
+  ScenarioResult r = run_editor(dir, 1, keys_to(*date) + "133193<Enter><dump><F1><dump>");
+  ASSERT_GE(r.dumps.size(), 2u) << r.output;
+  EXPECT_EQ(r.dumps[0].text(24, 3, 45), "Bad date format. Enter as MM-DD-YY (04-15-94)");
+  EXPECT_EQ(r.dumps[0].cursor_row, date->row);
+  EXPECT_EQ(r.dumps[0].cursor_col, date->column);
+  // F1 ends the entry without the check: no second refusal, no beep.
+  EXPECT_EQ(r.dumps[1].beeps, r.dumps[0].beeps);
+  EXPECT_EQ(r.dumps[1].cursor_row, date->row);
+}
+
+TEST(Override, F9TogglesTheMarkOfAComputedLineAndLeavesOtherLinesAlone) {
+  const LineInfo* computed = line_with(1, [](const LineInfo& l) { return l.marker == 'C'; });
+  ASSERT_NE(computed, nullptr);
+  const LineInfo* plain = nullptr;
+  for (const LineInfo& line : layout_of(1).lines)
+    if (!plain && line.page == computed->page && line.input && line.reachable && line.marker != 'C')
+      plain = &line;
+  ASSERT_NE(plain, nullptr);
+  ProgramDirectory dir;
+  ScenarioResult r = run_scenario(
+      dir, "1" + keys_to(*computed) + "<F9><dump><F4><dump><F9><dump>" + keys_to(*plain) + "<F9><dump>",
+      {"--arg", "1", "--attrs"});
+  ASSERT_GE(r.dumps.size(), 4u) << r.output;
+  int row = computed->row, column = computed->column - 3;
+  EXPECT_EQ(r.dumps[0].text(row, column, 1), "O");
+  EXPECT_EQ(r.dumps[0].attr(row, column), g_attrs.emphasis);
+  EXPECT_EQ(r.dumps[1].text(row, column, 1), "O");  // the override stays through a recalculation
+  EXPECT_EQ(r.dumps[2].text(row, column, 1), "C");
+  EXPECT_EQ(r.dumps[3].text(plain->row, plain->column - 3, 1), std::string(1, plain->marker));
+  EXPECT_EQ(r.dumps[3].text(row, column, 1), "C");
+}
+
+TEST(EditorMenu, ShowsItsChoicesAndClosesWithEsc) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_editor(dir, 1, "<F5><dump><Esc><dump><F5>x<dump>");
+  ASSERT_GE(r.dumps.size(), 3u) << r.output;
+  EXPECT_TRUE(r.dumps[0].contains("EDITOR MENU"));
+  EXPECT_EQ(r.dumps[0].text(25, 73, 8), "F0Return");
+  EXPECT_EQ(r.dumps[0].text(25, 1, 8), "F1      ");
+  EXPECT_FALSE(r.dumps[1].contains("EDITOR MENU"));
+  EXPECT_EQ(r.dumps[1].text(25, 1, 8), "F1 Help ");
+  EXPECT_TRUE(r.dumps[2].contains("EDITOR MENU"));  // a key of no item is ignored
+}
+
+TEST(TaxSummary, AltTAndTheMenuShowTheFiguresOfTheEntriesAsTyped) {
+  const LineInfo* wages = line_with(1, [](const LineInfo& l) { return l.label == "1" && l.kind == '$'; });
+  ASSERT_NE(wages, nullptr);
+  for (const char* keys : {"<A-t>", "<F5>6"}) {
+    SCOPED_TRACE(keys);
+    ProgramDirectory dir;
+    // The summary follows a value typed just before it, without a redraw.
+    ScenarioResult r = run_editor(dir, 1, keys_to(*wages) + "30000<Enter>" + keys + "<dump><Down><dump>");
+    ASSERT_GE(r.dumps.size(), 2u) << r.output;
+    EXPECT_TRUE(r.dumps[0].contains("TAX SUMMARY")) << r.output;
+    EXPECT_TRUE(r.dumps[0].contains("Federal adjusted gross income         30000.00")) << r.output;
+    EXPECT_TRUE(r.dumps[0].contains("New York adjusted gross income        30000.00")) << r.output;
+    EXPECT_FALSE(r.dumps[1].contains("TAX SUMMARY"));
+    EXPECT_EQ(r.dumps[1].text(24, 69, 11), page_status(wages->page, layout_of(1).pages));
+  }
+}
+
+// Typing a value makes the return unsaved.
+std::string change_something(int form) {
+  const LineInfo* line = plain_line(form, 'A', 3);
+  return keys_to(*line) + "Zed<Enter>";
+}
+
+TEST(Quit, YesLeavesTheReturnInMemoryForResume) {
+  ProgramDirectory dir;
+  const LineInfo* line = plain_line(1, 'A', 3);
+  ScenarioResult r = run_editor(dir, 1, change_something(1) + "<F10><dump>y<dump>13" + page_key(line->page) + "<dump>");
+  ASSERT_GE(r.dumps.size(), 3u) << r.output;
+  EXPECT_TRUE(r.dumps[0].contains(kQuitQuestion));
+  EXPECT_TRUE(r.dumps[1].contains("MAIN MENU"));
+  EXPECT_EQ(r.dumps[2].text(line->row, line->column, 3), "Zed");
+}
+
+TEST(Quit, NoOpensTheSaveAndAnAbandonedSaveStaysInTheEditor) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_editor(dir, 1, change_something(1) + "<F10>n<dump><Esc><dump>");
+  ASSERT_GE(r.dumps.size(), 2u) << r.output;
+  EXPECT_TRUE(r.dumps[0].contains("SAVE TAX RETURN")) << r.output;
+  EXPECT_FALSE(r.dumps[1].contains("MAIN MENU"));
+  EXPECT_EQ(r.dumps[1].text(24, 69, 11), page_status(1, layout_of(1).pages));
+}
+
+TEST(Quit, NoWithACompletedSaveWritesTheReturnAndLeaves) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_editor(dir, 1, change_something(1) + "<F10>n<Enter>QUILL<F2><dump>13<F10><dump>");
+  ASSERT_GE(r.dumps.size(), 2u) << r.output;
+  EXPECT_TRUE(r.dumps[0].contains("MAIN MENU")) << r.output;
+  EXPECT_TRUE(dir.exists("QUILL.NY3"));
+  // Once saved, the resumed return is left without the question.
+  EXPECT_TRUE(r.dumps[1].contains("MAIN MENU"));
+  EXPECT_FALSE(r.dumps[1].contains(kQuitQuestion));
+}
+
+TEST(Quit, AltQThreeFormsDeepLeavesThemAllAndAsksOnceAtTheMainForm) {
+  const LineInfo* amount = line_with(1, [](const LineInfo& l) { return l.support == 17 && l.kind == '$'; });
+  ASSERT_NE(amount, nullptr);
+  // In a statement the first row's amount takes a statement of its own.
+  std::string deeper = "<Enter><Enter><F6>";
+  ProgramDirectory dir;
+  ScenarioResult r = run_editor(dir, 1,
+                                change_something(1) + keys_to(*amount) + "<F6>" + deeper +
+                                    "<dump><A-q><dump>y<dump>");
+  ASSERT_GE(r.dumps.size(), 3u) << r.output;
+  // The second statement's heading names the statement it supports.
+  EXPECT_TRUE(r.dumps[0].contains("Statement for Supporting Statement Line 1")) << r.output;
+  EXPECT_TRUE(r.dumps[1].contains(kQuitQuestion)) << r.output;
+  EXPECT_TRUE(r.dumps[2].contains("MAIN MENU")) << r.output;
+}
+
+TEST(Statements, TheTotalFollowsEachRowAnEmptyOneIsDroppedAndTheCopyListOpensAKeptOne) {
+  std::vector<const LineInfo*> amounts;
+  for (const LineInfo& line : layout_of(1).lines)
+    if (line.input && line.reachable && line.support == 17 && line.kind == '$') amounts.push_back(&line);
+  ASSERT_GE(amounts.size(), 2u);
+  const LineInfo& kept = *amounts[0];
+  const LineInfo& dropped = *amounts[1];
+  ProgramDirectory dir;
+  ScenarioResult r = run_editor(
+      dir, 1,
+      keys_to(kept) + "<F6><Enter><Enter>12.5<Enter><Enter>7<Enter><dump><F10><dump>" + keys_to(dropped) +
+          "<F6><F10><dump><A-r><Down><Enter><dump>");
+  ASSERT_GE(r.dumps.size(), 4u) << r.output;
+  // The running total of the rows stands on the statement's total line.
+  EXPECT_TRUE(r.dumps[0].contains("19.50")) << r.output;
+  // Back on the main form the line shows its statement; the line left with
+  // an empty statement shows none, because that statement is gone.
+  EXPECT_EQ(r.dumps[1].text(kept.row, kept.column - 3, 1), "*");
+  EXPECT_EQ(r.dumps[2].text(kept.row, kept.column - 3, 1), "*");
+  EXPECT_EQ(r.dumps[2].text(dropped.row, dropped.column - 3, 1), " ");
+  // The copy list's second row is the kept statement.
+  EXPECT_TRUE(r.dumps[3].contains("SUPPORTING STATEMENT")) << r.output;
+  EXPECT_TRUE(r.dumps[3].contains("12.50")) << r.output;
+}
+
+TEST(Quit, TheMenusQuitChoiceAsksTheSameQuestion) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_editor(dir, 3, change_something(3) + "<F5>q<dump>n<Esc><dump>");
+  ASSERT_GE(r.dumps.size(), 2u) << r.output;
+  EXPECT_TRUE(r.dumps[0].contains(kQuitQuestion)) << r.output;
+  EXPECT_EQ(r.dumps[1].text(24, 69, 11), page_status(1, layout_of(3).pages));
+}
+
+}  // namespace
