@@ -1,0 +1,189 @@
+// A return in memory for the tests of copies, the calculator and the
+// recalculation driver: a long resident return on the shipped catalogue,
+// forms and menu screens in a scratch directory, the work file, and a
+// scripted keyboard.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "calc/lines.h"
+#include "calc/result_cells.h"
+#include "editor/copies.h"
+#include "editor/editor_state.h"
+#include "files/return_identity.h"
+#include "form_lines.h"
+#include "platform/console.h"
+#include "settings/settings.h"
+#include "store/catalog.h"
+#include "store/copies.h"
+#include "store/definitions.h"
+#include "store/forms.h"
+#include "store/store_fixture.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+namespace return_test {
+
+// Keys fed to the program; once they run out every read gives Esc, which
+// leaves every list and dialog here.
+inline std::deque<KeyCode> g_keys;
+inline std::vector<std::string> g_messages_seen;
+inline uint16_t g_shift = 0;
+inline std::vector<uint16_t> g_shift_while_reading;
+
+inline std::string screen_text(int row, int column, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += static_cast<char>(g_screen.cells[row - 1][column - 1 + i].ch);
+  return text;
+}
+inline std::string trimmed(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+  return text;
+}
+inline std::string message_text() { return trimmed(screen_text(24, 3, 51)); }
+
+// A message is cleared by the key after it, so it is noted while waiting.
+inline int fake_key_waiting() {
+  std::string message = message_text();
+  if (!message.empty() && (g_messages_seen.empty() || g_messages_seen.back() != message))
+    g_messages_seen.push_back(message);
+  return 1;
+}
+inline KeyCode fake_read_key() {
+  g_shift_while_reading.push_back(g_shift);
+  if (g_keys.empty()) return kKeyEsc;
+  KeyCode key = g_keys.front();
+  g_keys.pop_front();
+  return key;
+}
+inline uint16_t fake_shift_state() { return g_shift; }
+inline void fake_set_shift_state(uint16_t state) { g_shift = state; }
+inline void fake_bell() {}
+inline void fake_present() {}
+
+inline void type(std::initializer_list<KeyCode> keys) {
+  for (KeyCode key : keys) g_keys.push_back(key);
+}
+inline void type_text(const std::string& text) {
+  for (char c : text) g_keys.push_back(static_cast<uint8_t>(c));
+}
+inline bool message_seen(const std::string& text) {
+  for (const std::string& seen : g_messages_seen)
+    if (seen == text) return true;
+  return false;
+}
+
+inline std::string shipped_file(const std::string& name) {
+  std::ifstream in(std::string(ZI93_PROGRAM_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Lines of the shipped long resident return used here.
+constexpr int kStatementLines[3] = {line::f1::income_line_1, line::f1::income_line_2,
+                                    line::f1::income_line_3};
+constexpr int kPlainLine = line::f1::taxpayer_first_name;        // no supporting form
+constexpr int kOtherIncomeLine = line::f1::other_income_schedule;  // form 18, a one-character line
+constexpr int kSummaryLine = line::f1::other_credits;              // form 5
+constexpr int kCityLine = line::f1::nyc_earnings_tax;              // form 12
+constexpr int kYonkersLine = line::f1::yonkers_earnings_tax;       // form 13
+constexpr int kPaymentsLine = line::f1::estimated_payments;        // form 14
+
+class ReturnFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_driver_ = g_console_driver;
+    g_console_driver.key_waiting = fake_key_waiting;
+    g_console_driver.read_key = fake_read_key;
+    g_console_driver.shift_state = fake_shift_state;
+    g_console_driver.set_shift_state = fake_set_shift_state;
+    g_console_driver.bell = fake_bell;
+    g_console_driver.present = fake_present;
+    g_keys.clear();
+    g_messages_seen.clear();
+    g_shift = 0;
+    g_shift_while_reading.clear();
+
+    for (const char* name : {kCatalogFileName, kDefinitionsFileName, "NYSCRN1.S93"})
+      dir_.write(name, shipped_file(name));
+    g_store.resident_definition = -1;
+    g_active = ActiveForm{};
+    load_form_catalog();
+    allocate_form_memory();
+    g_store.program_disk_on_b = 0;
+    std::strcpy(g_store.screens_file_name, "NYSCRN1.S93");
+    std::strcpy(g_work_file.path, dir_.dos("TEMP!.S93").c_str());
+    g_work_file.file = nullptr;
+    g_settings.work_file_mode = 1;
+    std::strcpy(g_settings.temp_dir, "C:\\");
+    g_settings.rounding = 'N';
+    g_settings.auto_advance = 'N';
+    set_default_attributes('C');
+    reset_console_screen();
+    g_ui.message_pending = 0;
+
+    g_copies = CopyTable{};
+    CopyEntry& main_entry = g_copies.entries[0];
+    main_entry.form = 1;
+    main_entry.copy_number = 1;
+    std::memcpy(main_entry.line_label, "   ", 4);
+    std::memset(main_entry.description, ' ', 20);
+    main_entry.work_file_position = -1;
+    ASSERT_EQ(load_form(1), 1);
+    init_form_data(1);
+    select_copy(1, 0);
+    clear_result_cells(&g_results);
+    g_editor = EditorState{1, 0};
+    std::memcpy(g_return_id.name, "SMITH   ", 9);
+    reset_copies_list_position();
+  }
+  void TearDown() override {
+    if (g_work_file.file) dos_close(g_work_file.file);
+    g_work_file.file = nullptr;
+    g_store.resident_definition = -1;
+    g_console_driver = saved_driver_;
+  }
+
+  // As the editor does on entering a copy: a form none of whose copies is
+  // resident yet starts from empty values.
+  static void make_resident(int copy) {
+    int form = g_copies.entries[copy].form;
+    ASSERT_EQ(load_form(form), 1);
+    if (form > 3 && g_catalog[form].resident_copy == 0) init_form_data(form);
+    ASSERT_EQ(select_copy(form, copy), 1);
+  }
+  // F6 on the line of the copy.
+  static int support_of(int copy, int line) {
+    make_resident(copy);
+    return open_line_support(copy, line);
+  }
+  // A main-form line of the shipped long form, by its index.
+  static LineRef main_line(int line) {
+    const int16_t* slots = g_fixed_layouts.slots[1];
+    return LineRef{1, static_cast<uint8_t>(line), slots ? slots[line] : int16_t{-1}, kKindDollar, 11};
+  }
+  static Amount main_amount(int line) { return line_amount(main_line(line)); }
+  static void set_main_amount(int line, Amount value) { set_line_amount(main_line(line), value); }
+  // A row of a statement copy, made resident first.
+  static void set_statement_row(int copy, const LineRef& description, const char* text, const LineRef& amount,
+                                Amount value) {
+    make_resident(copy);
+    set_line_text(description, text);
+    set_line_amount(amount, value);
+  }
+  static std::string statement_description(int copy) {
+    make_resident(copy);
+    return trimmed(line_text(ref::f17::statement_description));
+  }
+
+  ScratchDirectory dir_;
+  ConsoleDriver saved_driver_;
+};
+
+}  // namespace return_test
