@@ -1,0 +1,90 @@
+// A return started on a main form over the real compiled definitions, in a
+// fresh copy of the program directory, for the main-form calculation tests.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "calc/lines.h"
+#include "calc/result_cells.h"
+#include "platform/dosfs.h"
+#include "settings/settings.h"
+#include "store/catalog.h"
+#include "store/definitions.h"
+#include "store/forms.h"
+#include "support/scenario.h"
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    program_ = std::make_unique<ProgramDirectory>();
+    char dos[kDosPathMax];
+    ASSERT_EQ(host_to_dos_path(program_->path().c_str(), dos, kDosPathMax), 1);
+    dos_current_directory(saved_directory_, kDosPathMax);
+    ASSERT_EQ(dos_change_directory(dos), 1);
+    default_settings();
+    load_form_catalog();
+    ASSERT_TRUE(allocate_form_memory());
+  }
+  static void TearDownTestSuite() {
+    dos_change_directory(saved_directory_);
+    program_.reset();
+  }
+
+  // An empty return on the main form, as a new return starts.
+  void start_return(int main_form) {
+    for (int form = 1; form < kFormCount; ++form) {
+      FormEntry& entry = g_catalog[form];
+      entry.copy_count = 0;
+      entry.first_copy = 0;
+      entry.last_copy = 0;
+      entry.resident_copy = 0;
+    }
+    std::memset(&g_copies, 0, sizeof g_copies);
+    std::memset(g_store.form_flags, 0, sizeof g_store.form_flags);
+    g_active.page_holder = 0;
+    g_store.resident_definition = -1;
+    clear_result_cells(&g_results);
+    g_settings.rounding = 'N';
+    load_form(main_form);
+    init_form_data(main_form);
+    CopyEntry& main = g_copies.entries[0];
+    main.form = static_cast<uint8_t>(main_form);
+    main.copy_number = 1;
+    main.next_copy = 0;
+    main.work_file_position = -1;
+    std::memcpy(main.line_label, "   ", 4);
+  }
+
+  // A supporting form's copy as the return would hold it, for the routines
+  // that run only when the return holds the form.
+  static void hold_form(int form) {
+    int index = ++g_copies.last_copy;
+    CopyEntry& entry = g_copies.entries[index];
+    entry = CopyEntry{};
+    entry.form = static_cast<uint8_t>(form);
+    entry.copy_number = 1;
+    entry.parent_form = static_cast<uint8_t>(g_copies.entries[0].form);
+    entry.parent_copy = 1;
+    entry.next_copy = static_cast<uint8_t>(index);
+    entry.chain_depth = 1;
+    entry.work_file_position = -1;
+    FormEntry& catalog = g_catalog[form];
+    catalog.copy_count = 1;
+    catalog.first_copy = catalog.last_copy = catalog.resident_copy = static_cast<uint8_t>(index);
+    init_form_data(form);
+    load_form(g_copies.entries[0].form);
+  }
+
+  static void set_flags(const LineRef& line, uint8_t flags) {
+    if (line.form <= 3)
+      g_store.main_flags[line.index] = flags;
+    else
+      g_store.form_flags[line.form][line.index] = flags;
+  }
+
+ private:
+  static inline std::unique_ptr<ProgramDirectory> program_;
+  static inline char saved_directory_[kDosPathMax] = {};
+};
