@@ -70,12 +70,14 @@ TEST(MainMenu, TheNextKeyClearsTheMessage) {
 }
 
 TEST(MainMenu, TargetsReturnToTheMenu) {
-  for (const char* key : {"2", "4", "5", "6"}) {
+  // Printing and file maintenance return at once; setup and the federal
+  // link are left with Esc.
+  for (const char* keys : {"2", "5", "4<Esc>", "6<Esc>"}) {
     ProgramDirectory dir;
-    ScenarioResult r = run_scenario(dir, std::string(key) + "<dump>q");
-    ASSERT_EQ(r.ending, "exit") << key << r.output;
-    EXPECT_TRUE(r.dumps[0].contains("Setup")) << key;
-    EXPECT_EQ(r.last().text(10, 27, 27), kClosing) << key;
+    ScenarioResult r = run_scenario(dir, std::string(keys) + "<dump>q");
+    ASSERT_EQ(r.ending, "exit") << keys << r.output;
+    EXPECT_TRUE(r.dumps[0].contains("Setup")) << keys;
+    EXPECT_EQ(r.last().text(10, 27, 27), kClosing) << keys;
   }
 }
 
@@ -106,10 +108,10 @@ TEST(ReturnMenu, ANewReturnCreatesTheWorkFile) {
 
 TEST(ReturnMenu, AReturnStartedEarlierIsResumed) {
   ProgramDirectory dir;
-  ScenarioResult r = run_scenario(dir, "11" "13<dump>");
+  ScenarioResult r = run_scenario(dir, "11<F10>" "13<dump>");
   ASSERT_FALSE(r.dumps.empty()) << r.output;
   EXPECT_FALSE(r.dumps[0].contains("First load a tax return into memory"));
-  EXPECT_TRUE(r.dumps[0].contains("Setup"));
+  EXPECT_TRUE(r.dumps[0].contains("IT-201 Resident Long Form")) << r.output;
 }
 
 // A settings file as the program writes it, with its temporary-work
