@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editor/form_editor.h"
+#include "form_lines.h"
 #include "editor/validation.h"
 #include "money/money.h"
 #include "platform/console.h"
@@ -478,6 +479,45 @@ TEST(Quit, TheMenusQuitChoiceAsksTheSameQuestion) {
   ASSERT_GE(r.dumps.size(), 2u) << r.output;
   EXPECT_TRUE(r.dumps[0].contains(kQuitQuestion)) << r.output;
   EXPECT_EQ(r.dumps[1].text(24, 69, 11), page_status(1, layout_of(3).pages));
+}
+
+}  // namespace
+
+namespace {
+
+const LineInfo* line_at(int form, int index) {
+  for (const LineInfo& line : layout_of(form).lines)
+    if (line.index == index) return &line;
+  return nullptr;
+}
+
+// The example return typed on screen: single, a New York City resident,
+// $30,000.00 of wages with $1,600.00 of State and $800.00 of City tax
+// withheld. Tax 1,533.00 + 837.00 = 2,370.00 against 2,400.00 paid.
+TEST(WholeReturn, TheExampleShowsItsTaxAndOverpaymentOnRow24) {
+  struct Entry {
+    int index;
+    const char* typed;
+  };
+  const Entry entries[] = {{line::f1::nyc_resident, "Y"},
+                           {line::f1::income_line_1, "30000.00"},
+                           {line::f1::state_tax_withheld, "1600.00"},
+                           {line::f1::nyc_tax_withheld, "800.00"}};
+  std::string keys;
+  for (const Entry& e : entries) {
+    const LineInfo* line = line_at(1, e.index);
+    ASSERT_NE(line, nullptr) << e.index;
+    ASSERT_TRUE(line->reachable) << e.index;
+    keys += keys_to(*line) + e.typed + "<Enter>";
+  }
+  ProgramDirectory dir;
+  ScenarioResult r = run_editor(dir, 1, keys + "<F4><dump>");
+  ASSERT_FALSE(r.dumps.empty()) << r.output;
+  const ScreenDump& screen = r.dumps[0];
+  EXPECT_EQ(screen.text(24, 4, 6), "TAX = ") << r.output;
+  EXPECT_NE(screen.text(24, 10, 15).find("2370.00"), std::string::npos) << screen.text(24, 1, 80);
+  EXPECT_EQ(screen.text(24, 25, 13), "  OVERPAID = ") << screen.text(24, 1, 80);
+  EXPECT_NE(screen.text(24, 38, 15).find("30.00"), std::string::npos) << screen.text(24, 1, 80);
 }
 
 }  // namespace
