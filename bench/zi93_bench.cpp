@@ -1,0 +1,85 @@
+// Benchmarks of the work done between two keystrokes: recomputing a whole
+// return, switching between form definitions, drawing a form page. Run with
+// BUILD/zi93-bench (configure with -DZI93_BENCH=ON); the program directory is
+// the build's own.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "calc/lines.h"
+#include "calc/recalc.h"
+#include "calc/result_cells.h"
+#include "form_lines.h"
+#include "platform/console.h"
+#include "platform/dosfs.h"
+#include "settings/settings.h"
+#include "store/catalog.h"
+#include "store/definitions.h"
+#include "store/forms.h"
+#include "ui/menus.h"
+#include "ui/screen.h"
+
+namespace {
+
+// The program directory made current and a return started on form 1 with
+// the example figures: single, New York City resident, $30,000.00 of wages.
+void start_example_return() {
+  static bool ready = false;
+  if (ready) return;
+  ready = true;
+  if (chdir(ZI93_PROGRAM_DIR) != 0) return;
+  init_drive_map();
+  reset_console_screen();
+  g_ui.display_kind = 'C';
+  default_settings();
+  load_form_catalog();
+  allocate_form_memory();
+  copy_text(g_store.screens_file_name, "NYSCRN1.S93", 12);
+  load_form(kMenuForm);
+  std::memset(&g_copies, 0, sizeof g_copies);
+  clear_result_cells(&g_results);
+  load_form(1);
+  init_form_data(1);
+  CopyEntry& main = g_copies.entries[0];
+  main.form = 1;
+  main.copy_number = 1;
+  main.work_file_position = -1;
+  set_line_char(ref::f1::nyc_resident, 'Y');
+  set_line_amount(ref::f1::income_line_1, 3000000);
+  set_line_amount(ref::f1::state_tax_withheld, 160000);
+  set_line_amount(ref::f1::nyc_tax_withheld, 80000);
+}
+
+void BM_RecalculateExampleReturn(benchmark::State& state) {
+  start_example_return();
+  for (auto _ : state) {
+    recalculate_all();
+    benchmark::DoNotOptimize(line_amount(ref::f1::total_tax));
+  }
+}
+BENCHMARK(BM_RecalculateExampleReturn);
+
+void BM_SwitchFormDefinitions(benchmark::State& state) {
+  start_example_return();
+  for (auto _ : state) {
+    load_form(12);
+    load_form(1);
+  }
+}
+BENCHMARK(BM_SwitchFormDefinitions);
+
+void BM_DrawFormPage(benchmark::State& state) {
+  start_example_return();
+  load_form(1);
+  for (auto _ : state) {
+    draw_screen(1, 3, 1);
+    benchmark::DoNotOptimize(g_screen.cells[3][1].ch);
+  }
+}
+BENCHMARK(BM_DrawFormPage);
+
+}  // namespace
+
+BENCHMARK_MAIN();
