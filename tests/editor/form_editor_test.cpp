@@ -1,7 +1,10 @@
 // The form editor driven through the scripted runner: a new return on each
 // main form, typing into every kind of line, page and line movement, the
 // override key, the editor menu and the tax summary, the quit question and
-// its answers, and the unwinding of nested editors by Alt-Q.
+// its answers, the unwinding of nested editors by Alt-Q, supporting forms
+// and statements reached by F6, and a return saved over with each answer
+// to the overwrite question and loaded back from the list, as zi93-ret
+// shows the file.
 //
 // Where the keys must reach a particular line, the test reads the compiled
 // definitions itself (the same files the program uses) to find the line's
@@ -518,6 +521,199 @@ TEST(WholeReturn, TheExampleShowsItsTaxAndOverpaymentOnRow24) {
   EXPECT_NE(screen.text(24, 10, 15).find("2370.00"), std::string::npos) << screen.text(24, 1, 80);
   EXPECT_EQ(screen.text(24, 25, 13), "  OVERPAID = ") << screen.text(24, 1, 80);
   EXPECT_NE(screen.text(24, 38, 15).find("30.00"), std::string::npos) << screen.text(24, 1, 80);
+}
+
+}  // namespace
+
+namespace {
+
+// Keys that put two rows on the statement of the line, 12.50 and 7.00,
+// under the label (the statement's description).
+std::string two_statement_rows(const LineInfo& line, const std::string& label = "") {
+  return keys_to(line) + "<F6>" + label + "<Enter><Enter>12.5<Enter><Enter>7<Enter><F10>";
+}
+
+int rows_containing(const ScreenDump& screen, const std::string& needle) {
+  int count = 0;
+  for (const std::string& row : screen.rows)
+    if (row.find(needle) != std::string::npos) ++count;
+  return count;
+}
+
+TEST(Statements, F6TwiceReachesTheSameStatementItsTotalStandsOnTheLineAndAnEmptyOneGoes) {
+  const LineInfo* line = line_at(1, line::f1::addition_1);
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->support, 17);
+  const LineInfo* other = line_at(1, line::f1::retirement_addition);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(other->support, 17);
+  ProgramDirectory dir;
+  // A statement opened on another line and left empty is no copy at all.
+  ScenarioResult r = run_editor(
+      dir, 1, two_statement_rows(*line) + "<dump><F6><dump><F10>" + keys_to(*other) + "<F6><F10><A-r><dump>");
+  ASSERT_GE(r.dumps.size(), 3u) << r.output;
+  EXPECT_EQ(r.dumps[0].text(line->row, line->column - 3, 1), "*");
+  EXPECT_NE(r.dumps[0].text(line->row, line->column, line->width).find("19.50"), std::string::npos)
+      << r.dumps[0].text(line->row, 1, 80);
+  // The second F6 opens the statement already made, rows and all.
+  EXPECT_TRUE(r.dumps[1].contains("SUPPORTING STATEMENT")) << r.output;
+  EXPECT_TRUE(r.dumps[1].contains("12.50"));
+  EXPECT_TRUE(r.dumps[1].contains("7.00"));
+  EXPECT_TRUE(r.dumps[1].contains("19.50"));
+  EXPECT_EQ(rows_containing(r.dumps[2], "Supporting Statement"), 1) << r.output;
+}
+
+TEST(Typing, EveryKindOfLineOfASupportingFormIsKeptWhenTheCopyIsOpenedAgain) {
+  // The schedule of other income hangs on the last line of page 1; its
+  // first item has a text, a second text, a one-character mark and an
+  // amount: every kind that form has.
+  const LineInfo* schedule = line_at(1, line::f1::other_income_schedule);
+  ASSERT_NE(schedule, nullptr);
+  ASSERT_EQ(schedule->support, 18);
+  ProgramDirectory dir;
+  // The copies list comes back after the copy is left; Esc leaves it, and
+  // the next F6 starts it on the row after the copy, so Up goes back.
+  ScenarioResult r = run_editor(dir, 1,
+                                keys_to(*schedule) + "<F6><Enter>SALARY<Enter>ACME<Enter>1250.75<Enter>" +
+                                    "<dump><F10><Esc><dump><F6><Up><Enter><dump>");
+  ASSERT_GE(r.dumps.size(), 3u) << r.output;
+  EXPECT_EQ(r.dumps[1].text(24, 69, 11), page_status(schedule->page, layout_of(1).pages));
+  for (int i : {0, 2}) {
+    SCOPED_TRACE(i);
+    const ScreenDump& screen = r.dumps[static_cast<size_t>(i)];
+    EXPECT_TRUE(screen.contains("SCHEDULE OF OTHER INCOME")) << r.output;
+    EXPECT_EQ(screen.text(7, 8, 29), "SALARY                       ");
+    EXPECT_EQ(screen.text(7, 39, 21), "ACME                 ");
+    EXPECT_EQ(screen.text(7, 62, 1), "1");
+    EXPECT_EQ(screen.text(7, 66, 12), "      250.75");
+    EXPECT_FALSE(screen.contains("Invalid value"));
+  }
+}
+
+// Saved returns whose header lists them but which hold no form.
+std::string header_record(const std::string& description) {
+  std::string text = description;
+  text.resize(25, ' ');
+  return std::string("\x29\x00H", 3) + "04/15/94" + "09:30" + text;
+}
+
+std::string show_saved(const ProgramDirectory& dir, const std::string& file) {
+  std::string command =
+      std::string(ZI93_BUILD_DIR) + "/zi93-ret show '" + dir.path() + "' '" + dir.file(file) + "'";
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    pclose(pipe);
+  }
+  return output;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t to; (to = text.find('\n', from)) != std::string::npos; from = to + 1)
+    lines.push_back(text.substr(from, to - from));
+  return lines;
+}
+
+bool has_line(const std::vector<std::string>& lines, const std::string& wanted) {
+  for (const std::string& l : lines)
+    if (l == wanted) return true;
+  return false;
+}
+
+// A new return saved with F2, saved over with each answer to the overwrite
+// question, then loaded back from the list by typing the first letters of
+// its name: what each answer leaves on disk is told apart by the first name
+// each save held.
+TEST(SaveAndLoad, SavingOverWithEachAnswerAndLoadingBackThroughFileSearch) {
+  const LineInfo* first_name = line_at(1, line::f1::taxpayer_first_name);
+  const LineInfo* addition = line_at(1, line::f1::addition_1);
+  ASSERT_NE(first_name, nullptr);
+  ASSERT_NE(addition, nullptr);
+  auto retype = [&](const char* name) { return keys_to(*first_name) + name + "<Enter>"; };
+  ProgramDirectory dir;
+  // Neighbours in the list: Enter alone would take ADAMS, and SMALL and
+  // SMYTHE share the first letters with SMITH.
+  dir.write_file("ADAMS.NY3", header_record("ADAMS, ANN"));
+  dir.write_file("SMALL.NY3", header_record("SMALL, SAM"));
+  dir.write_file("SMYTHE.NY3", header_record("SMYTHE, TED"));
+  std::string keys = "11" + retype("ONE") + two_statement_rows(*addition, "DIVIDENDS") +
+                     "<F2><Enter>SMITH<Tab>JOHN SMITH<F2><dump>" +   // 0: new file, no question
+                     retype("TWO") + "<F2><F2><dump>1<dump>" +       // 1: the question; 2: saved
+                     retype("THR") + "<F2><F2>2" +                   // replaced, no backup
+                     retype("FOU") + "<F2><F2>3<dump>" +             // 3: not saved, dialog again
+                     "<Esc><F10>y12<dump>SMI<dump><Enter><dump>";    // 4: list; 5: found; 6: loaded
+  ScenarioResult r = run_scenario(dir, keys);
+  ASSERT_GE(r.dumps.size(), 7u) << r.output;
+  EXPECT_EQ(r.dumps[0].text(1, 55, 10), "[SMITH   ]") << r.output;
+  EXPECT_FALSE(r.dumps[0].contains("SAVE TAX RETURN"));
+  EXPECT_TRUE(r.dumps[1].contains("A tax return of this name is on the disk")) << r.output;
+  EXPECT_FALSE(r.dumps[2].contains("SAVE TAX RETURN"));
+  EXPECT_TRUE(r.dumps[3].contains("SAVE TAX RETURN")) << r.output;
+  EXPECT_FALSE(r.dumps[3].contains("A tax return of this name is on the disk"));
+  EXPECT_TRUE(r.dumps[4].contains("LOAD A TAX RETURN")) << r.output;
+  EXPECT_EQ(r.dumps[5].text(4, 35, 23), "File Search: [SMI     ]");
+  EXPECT_EQ(r.dumps[6].text(1, 55, 10), "[SMITH   ]") << r.output;
+  EXPECT_EQ(r.dumps[6].text(first_name->row, first_name->column, 3), "THR");
+  EXPECT_FALSE(r.dumps[6].contains("Error loading tax return"));
+  EXPECT_FALSE(dir.exists("SMITH.$$$"));
+
+  // Choice 1 kept the first save as the backup, choice 2 replaced the file
+  // without touching the backup, choice 3 changed neither.
+  ASSERT_TRUE(dir.exists("SMITH.BNY"));
+  dir.write_file("BACKUP.NY3", dir.read_file("SMITH.BNY"));
+  std::vector<std::string> backup = lines_of(show_saved(dir, "BACKUP.NY3"));
+  std::vector<std::string> saved = lines_of(show_saved(dir, "SMITH.NY3"));
+  char row[128];
+  std::snprintf(row, sizeof row, "0 1 %d taxpayer_first_name A \"ONE\"", line::f1::taxpayer_first_name);
+  EXPECT_TRUE(has_line(backup, row));
+  std::snprintf(row, sizeof row, "0 1 %d taxpayer_first_name A \"THR\"", line::f1::taxpayer_first_name);
+  EXPECT_TRUE(has_line(saved, row));
+
+  // The listing: the return, then each copy followed by its rows.
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(saved[0], "return SMITH \"JOHN SMITH\"");
+  ASSERT_GE(saved.size(), 2u);
+  EXPECT_EQ(saved[1], "copy 0 form 1 number 1 parent 0 0 line 0 \"\"");
+  std::snprintf(row, sizeof row, "copy 1 form 17 number 1 parent 1 1 line %d \"DIVIDENDS\"", line::f1::addition_1);
+  size_t statement_at = 0;
+  for (size_t i = 0; i < saved.size(); ++i)
+    if (saved[i] == row) statement_at = i;
+  ASSERT_GT(statement_at, 1u) << row;
+  std::snprintf(row, sizeof row, "0 1 %d addition_1 $ 1950", line::f1::addition_1);
+  EXPECT_TRUE(has_line(saved, row));
+  std::snprintf(row, sizeof row, "1 17 %d item_1_amount $ 1250", line::f17::item_1_amount);
+  EXPECT_TRUE(has_line(std::vector<std::string>(saved.begin() + static_cast<long>(statement_at), saved.end()), row));
+  // Every other line is a row of six fields naming its copy and form.
+  for (size_t i = 2; i < saved.size(); ++i) {
+    if (i == statement_at) continue;
+    SCOPED_TRACE(saved[i]);
+    int copy = -1, form = -1, index = -1;
+    char name[64] = "", kind[4] = "";
+    int value_at = 0;
+    ASSERT_EQ(std::sscanf(saved[i].c_str(), "%d %d %d %63s %3s %n", &copy, &form, &index, name, kind, &value_at),
+              5);
+    EXPECT_EQ(copy, i < statement_at ? 0 : 1);
+    EXPECT_EQ(form, i < statement_at ? 1 : 17);
+    ASSERT_EQ(std::strlen(kind), 1u);
+    // Texts and characters quoted, without trailing blanks; every other
+    // kind a bare decimal integer.
+    std::string value = saved[i].substr(static_cast<size_t>(value_at));
+    if (std::strchr("ABY", kind[0])) {
+      ASSERT_GE(value.size(), 2u);
+      EXPECT_EQ(value.front(), '"');
+      EXPECT_EQ(value.back(), '"');
+      EXPECT_NE(value[value.size() - 2], ' ');
+    } else {
+      char* end = nullptr;
+      std::strtol(value.c_str(), &end, 10);
+      EXPECT_FALSE(value.empty());
+      EXPECT_EQ(*end, '\0');
+    }
+  }
 }
 
 }  // namespace
