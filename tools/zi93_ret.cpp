@@ -1,18 +1,33 @@
-// zi93-ret: shows what a saved return holds, as the program reads it.
+// zi93-ret: makes, fills in and shows saved returns headless, through the
+// program's own loading, field editor, checks, calculations and saving.
 //
-//   zi93-ret show PROGRAM_DIR FILE.NY3
+//   zi93-ret new PROGRAM_DIR FILE.NY3 FORM
+//   zi93-ret set PROGRAM_DIR FILE.NY3 ASSIGNMENT...
+//   zi93-ret show [--recalc] PROGRAM_DIR FILE.NY3
 //
-// The return is loaded by the program's own load_return, with the program's
-// data files from PROGRAM_DIR and no screen or keyboard, and printed as
+// The program runs with its data files from PROGRAM_DIR and no screen or
+// keyboard. `new` saves an empty return on main form FORM (1, 2 or 3) as the
+// file. `set` types each ASSIGNMENT into its line as a preparer would,
+//
+//   NAME=VALUE          a line of the main form
+//   NAME!=VALUE         the same, and the line overridden
+//   FORM.NAME=VALUE     a line of the first copy of supporting form FORM
+//   FORM#N.NAME=VALUE   a line of its copy N
+//
+// creating a supporting copy that is not there yet as the forms list does,
+// then computes what it changed and saves as F2 does, keeping the old file as
+// ".BNY". A value the editor refuses leaves the file alone. `show` prints
 //
 //   return NAME "DESCRIPTION"
 //   copy INDEX form F number N parent PF PC line PL "LABEL"
 //   INDEX F LINE NAME KIND VALUE          (each line with a name or a value)
 //
-// NAME is "-" for a line without one; amounts (in cents) and integers are
-// decimal, texts and characters quoted with their trailing blanks cut. The
-// exit status is 0 when the return loaded, 1 when it did not (the program's
-// message is printed), 2 for a bad command line.
+// after recomputing the whole return with --recalc (the file is not
+// changed). NAME is "-" for a line without one; amounts (in cents) and
+// integers are decimal, texts and characters quoted with their trailing
+// blanks cut. The exit status is 0 on success, 1 when the program refused
+// (its message is printed, on stderr for `new` and `set`), 2 for a bad
+// command line.
 #include <unistd.h>
 
 #include <climits>
@@ -20,8 +35,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
+#include "calc/recalc.h"
+#include "editor/validation.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
 #include "money/money.h"
@@ -32,13 +50,20 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
 
 #include "form_lines.h"
+#include "ret_assign.h"
 
 namespace {
 
 int usage() {
-  std::fputs("usage: zi93-ret show PROGRAM_DIR FILE.NY3\n", stderr);
+  std::fputs(
+      "usage: zi93-ret new PROGRAM_DIR FILE.NY3 FORM\n"
+      "       zi93-ret set PROGRAM_DIR FILE.NY3 ASSIGNMENT...\n"
+      "       zi93-ret show [--recalc] PROGRAM_DIR FILE.NY3\n",
+      stderr);
   return 2;
 }
 
@@ -142,13 +167,124 @@ int split_return_path(const char* host_file, char* directory, char* name) {
   return 1;
 }
 
+// The host path of a file that may not exist yet: its directory resolved.
+int resolve_file(const char* given, char* resolved) {
+  if (realpath(given, resolved)) return 1;
+  std::string path = given;
+  size_t slash = path.find_last_of('/');
+  std::string directory = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  char dir[PATH_MAX];
+  if (base.empty() || !realpath(directory.c_str(), dir)) return 0;
+  std::string joined = std::string(dir) + (std::strcmp(dir, "/") == 0 ? "" : "/") + base;
+  if (joined.size() >= PATH_MAX) return 0;
+  std::strcpy(resolved, joined.c_str());
+  return 1;
+}
+
+// The empty return on the main form, as the return menu starts one before
+// it enters the editor.
+void make_new_return(int main_form) {
+  reset_return();
+  g_ui.message_pending = 0;
+  g_copies.last_copy = 0;
+  g_active.page_holder = 0;
+  g_store.resident_definition = -1;
+  g_catalog[main_form].copy_count = 0;
+  load_form(main_form);
+  init_form_data(main_form);
+  CopyEntry& main = g_copies.entries[0];
+  main.form = static_cast<uint8_t>(main_form);
+  main.copy_number = 1;
+  main.parent_form = 0;
+  main.parent_copy = 0;
+  main.parent_line = 0;
+  main.second_parent_line = 0;
+  copy_text(main.line_label, "   ", 3);
+  main.next_copy = 0;
+  main.chain_depth = 0;
+  main.work_file_position = -1;
+  fill_text(main.description, ' ', 20);
+}
+
+// Saves the return as F2 does once its dialog is done; a saved file of the
+// name is kept as the backup. 1/0 after the program's message.
+int save_as_f2_does(const char* directory) {
+  g_ui.message_pending = 0;
+  clear_status();
+  feed_keys("1", kKeyEsc);
+  int saved = store_return(directory);
+  feed_keys("", kKeyEsc);
+  return saved;
+}
+
+// Types every assignment, then computes each copy that was typed into, as
+// the editor does before it saves. 1, or 0 after printing why.
+int apply_assignments(const std::vector<Assignment>& assignments) {
+  std::vector<int> touched;
+  for (const Assignment& a : assignments) {
+    int copy = -1;
+    std::string error;
+    if (!apply_assignment(a, &copy, &error)) {
+      std::string target = a.form == 0 ? a.name
+                                       : std::to_string(a.form) + "#" + std::to_string(a.copy_number) +
+                                             "." + a.name;
+      std::fprintf(stderr, "zi93-ret: %s: %s\n", target.c_str(), error.c_str());
+      return 0;
+    }
+    bool seen = false;
+    for (int k : touched) seen = seen || k == copy;
+    if (!seen) touched.push_back(copy);
+  }
+  for (int k : touched) {
+    if (k >= 1) set_copy_label(g_copies.entries[k].form, k);
+    recalculate(k);
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::strcmp(argv[1], "show") != 0) return usage();
+  if (argc < 2) return usage();
+  std::string command = argv[1];
+  int first = 2;
+  bool recalc = false;
+  if (command == "show" && argc > 2 && std::strcmp(argv[2], "--recalc") == 0) {
+    recalc = true;
+    first = 3;
+  }
+  int new_form = 0;
+  std::vector<Assignment> assignments;
+  if (command == "show") {
+    if (argc != first + 2) return usage();
+  } else if (command == "new") {
+    if (argc != 5) return usage();
+    new_form = std::atoi(argv[4]);
+    if (std::strlen(argv[4]) != 1 || new_form < 1 || new_form > 3) {
+      std::fprintf(stderr, "zi93-ret: FORM is 1, 2 or 3, not %s\n", argv[4]);
+      return 2;
+    }
+  } else if (command == "set") {
+    if (argc < 5) return usage();
+    for (int i = 4; i < argc; ++i) {
+      Assignment a;
+      std::string error;
+      if (!parse_assignment(argv[i], &a, &error)) {
+        std::fprintf(stderr, "zi93-ret: %s\n", error.c_str());
+        return 2;
+      }
+      assignments.push_back(a);
+    }
+  } else {
+    return usage();
+  }
+
   char program_dir[PATH_MAX];
   char return_file[PATH_MAX];
-  if (!realpath(argv[2], program_dir) || !realpath(argv[3], return_file)) {
+  bool file_found = command == "new" ? resolve_file(argv[first + 1], return_file)
+                                     : realpath(argv[first + 1], return_file) != nullptr;
+  if (!realpath(argv[first], program_dir) || !file_found) {
     std::fprintf(stderr, "zi93-ret: no such directory or file\n");
     return 2;
   }
@@ -162,7 +298,7 @@ int main(int argc, char** argv) {
   char dos_program[kDosPathMax];
   if (!split_return_path(return_file, directory, name) ||
       !host_to_dos_path(program_dir, dos_program, kDosPathMax - 10)) {
-    std::fprintf(stderr, "zi93-ret: %s is not a DOS name NAME.NY3\n", argv[3]);
+    std::fprintf(stderr, "zi93-ret: %s is not a DOS name NAME.NY3\n", argv[first + 1]);
     return 2;
   }
   // The program starts as from a DOS prompt, on the null console, which
@@ -171,6 +307,9 @@ int main(int argc, char** argv) {
   if (exe.back() != '\\') exe += '\\';
   exe += "ZI93.EXE";
   initialise_program(exe.c_str());
+  // Every question the program asks from here on is answered by the keys
+  // fed to it, or by Esc, never by waiting.
+  install_key_feeder();
 
   // The work file goes to a directory of its own, not the program's.
   char work_dir[] = "/tmp/zi93retXXXXXX";
@@ -184,19 +323,33 @@ int main(int argc, char** argv) {
   g_settings.work_file_mode = 2;
 
   int status = 1;
-  if (prepare_work_file('2')) {
+  bool reported = false;
+  if (prepare_work_file(command == "new" ? '1' : '2')) {
     reset_return();
     copy_text(g_settings.data_dir, directory, kDirectoryWidth);
-    copy_text(g_return_id.name, name, 8);
-    if (load_return()) {
-      std::printf("return %s \"%s\"\n", trimmed(g_return_id.name, 8).c_str(),
-                  trimmed(g_return_id.description, 25).c_str());
-      status = 0;
-      for (int k = 0; k <= g_copies.last_copy; ++k)
-        if (!print_copy(k)) status = 1;
+    if (command == "new") {
+      make_new_return(new_form);
+      copy_text(g_return_id.name, name, 8);
+      if (save_as_f2_does(directory)) status = 0;
+    } else {
+      copy_text(g_return_id.name, name, 8);
+      if (load_return()) {
+        if (command == "set") {
+          if (!apply_assignments(assignments)) reported = true;
+          else if (save_as_f2_does(directory)) status = 0;
+        } else {
+          if (recalc) recalculate_all();
+          std::printf("return %s \"%s\"\n", trimmed(g_return_id.name, 8).c_str(),
+                      trimmed(g_return_id.description, 25).c_str());
+          status = 0;
+          for (int k = 0; k <= g_copies.last_copy; ++k)
+            if (!print_copy(k)) status = 1;
+        }
+      }
     }
   }
-  if (status != 0) std::printf("zi93-ret: %s\n", message_line().c_str());
+  if (status != 0 && !reported)
+    std::fprintf(command == "show" ? stdout : stderr, "zi93-ret: %s\n", message_line().c_str());
   std::fflush(stdout);
   dos_close_all();
   char work_host[PATH_MAX];

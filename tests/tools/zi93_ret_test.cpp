@@ -1,0 +1,203 @@
+// zi93-ret new, set and show --recalc, run as built on a fresh copy of the
+// program directory, the returns saved beside the program's files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/scenario.h"
+
+namespace {
+
+struct RetResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+RetResult run_ret(const ProgramDirectory& dir, const std::string& command, const std::string& file,
+                  const std::vector<std::string>& rest = {}) {
+  std::string line = std::string(ZI93_BUILD_DIR) + "/zi93-ret " + command + " " + quoted(dir.path()) +
+                     " " + quoted(dir.file(file));
+  for (const std::string& arg : rest) line += " " + quoted(arg);
+  line += " 2>" + quoted(dir.file("ret-stderr.txt"));
+  RetResult result;
+  if (FILE* pipe = popen(line.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  result.err = dir.read_file("ret-stderr.txt");
+  dir.remove("ret-stderr.txt");
+  return result;
+}
+
+RetResult show(const ProgramDirectory& dir, const std::string& file, bool recalc = false) {
+  return run_ret(dir, recalc ? "show --recalc" : "show", file);
+}
+
+bool has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+// A new long-form return with the values set; asserts both commands worked.
+void make_return(const ProgramDirectory& dir, const std::string& file, const std::vector<std::string>& values) {
+  RetResult made = run_ret(dir, "new", file, {"1"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  RetResult set = run_ret(dir, "set", file, values);
+  ASSERT_EQ(set.status, 0) << set.err;
+}
+
+TEST(RetNew, MakesAnEmptyReturnOnEachMainForm) {
+  ProgramDirectory dir;
+  for (int form = 1; form <= 3; ++form) {
+    SCOPED_TRACE(form);
+    std::string file = "NEW" + std::to_string(form) + ".NY3";
+    RetResult made = run_ret(dir, "new", file, {std::to_string(form)});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_FALSE(dir.exists("NEW" + std::to_string(form) + ".$$$"));
+    RetResult shown = show(dir, file);
+    ASSERT_EQ(shown.status, 0) << shown.out;
+    EXPECT_EQ(shown.out.substr(0, 15), "return NEW" + std::to_string(form) + " \"\"\n");
+    EXPECT_TRUE(has(shown.out, "copy 0 form " + std::to_string(form) + " number 1 parent 0 0 line 0 \"\"\n"))
+        << shown.out;
+    EXPECT_FALSE(has(shown.out, "copy 1 ")) << shown.out;
+  }
+}
+
+TEST(RetCommandLine, BadCommandsEndWithStatusTwoAndWriteNothing) {
+  ProgramDirectory dir;
+  struct Case {
+    const char* command;
+    std::vector<std::string> rest;
+  } cases[] = {
+      {"new", {"4"}},
+      {"new", {"0"}},
+      {"new", {"12"}},
+      {"set", {"income_line_1"}},
+      {"set", {"=5"}},
+      {"set", {"12#x.nyc_e_wages=1"}},
+      {"set", {"12#0.nyc_e_wages=1"}},
+      {"set", {"x12.nyc_e_wages=1"}},
+  };
+  make_return(dir, "BAD.NY3", {"income_line_1=1.00"});
+  std::string before = dir.read_file("BAD.NY3");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rest[0]);
+    std::string file = std::string(c.command) == "new" ? "OTHER.NY3" : "BAD.NY3";
+    EXPECT_EQ(run_ret(dir, c.command, file, c.rest).status, 2);
+  }
+  EXPECT_FALSE(dir.exists("OTHER.NY3"));
+  EXPECT_EQ(dir.read_file("BAD.NY3"), before);
+}
+
+TEST(RetSet, StoresEachKindAsTheFieldEditorDoes) {
+  ProgramDirectory dir;
+  make_return(dir, "KINDS.NY3",
+              {"income_line_1=12.50", "income_line_2=7", "taxpayer_first_name=JOHN Q", "nyc_resident=y",
+               "filing_status=2", "mailing_state=ny", "taxpayer_birth_date=041550", "spouse_ssn=123456789",
+               "state_tax_withheld=-3.5"});
+  EXPECT_TRUE(dir.exists("KINDS.BNY"));
+  EXPECT_FALSE(dir.exists("KINDS.$$$"));
+  RetResult shown = show(dir, "KINDS.NY3");
+  ASSERT_EQ(shown.status, 0);
+  const char* expected[] = {
+      " income_line_1 $ 1250\n",          " income_line_2 $ 700\n",
+      " taxpayer_first_name A \"JOHN Q\"\n", " nyc_resident Y \"Y\"\n",
+      " filing_status B \"2\"\n",          " mailing_state A \"NY\"\n",
+      " taxpayer_birth_date A \"04/15/50\"\n", " spouse_ssn A \"123-45-6789\"\n",
+      " state_tax_withheld $ -350\n",
+  };
+  for (const char* line : expected) EXPECT_TRUE(has(shown.out, line)) << line << shown.out;
+
+  // A later set changes only what it names; an empty value blanks the line.
+  ASSERT_EQ(run_ret(dir, "set", "KINDS.NY3", {"income_line_1=", "taxpayer_first_name=ANN"}).status, 0);
+  shown = show(dir, "KINDS.NY3");
+  EXPECT_TRUE(has(shown.out, " taxpayer_first_name A \"ANN\"\n")) << shown.out;
+  EXPECT_FALSE(has(shown.out, " income_line_1 $ 1250\n")) << shown.out;
+  EXPECT_TRUE(has(shown.out, " income_line_2 $ 700\n")) << shown.out;
+}
+
+TEST(RetSet, RefusesWhatTheEditorRefusesAndLeavesTheFileAlone) {
+  ProgramDirectory dir;
+  make_return(dir, "REFUSE.NY3", {"filing_status=1", "12.nyc_e_wages=10.00"});
+  std::string before = dir.read_file("REFUSE.NY3");
+  struct Case {
+    std::vector<std::string> values;
+    const char* message;
+  } cases[] = {
+      {{"filing_status=7"}, "Invalid value"},
+      {{"taxpayer_birth_date=13-01-50"}, "Bad date format. Enter as MM-DD-YY (04-15-94)"},
+      {{"spouse_ssn=12X"}, "Invalid value"},
+      {{"income_line_1=30,000.00"}, "does not take"},
+      {{"nyc_resident=Q"}, "does not take"},
+      {{"taxpayer_first_name=ABCDEFGHIJKLMNOP"}, "wider"},
+      {{"no_such_line=1"}, "no such line"},
+      // The line carries its supporting copy's total.
+      {{"nyc_earnings_tax=5.00"}, "Entry not permitted. Supporting form present."},
+      {{"12#2.nyc_e_code=2"}, "Not filing joint return"},
+      {{"17.statement_total=1.00"}, "Must access this form using F6"},
+      {{"12#3.nyc_e_wages=1.00"}, "has no copy 3"},
+      {{"filing_status!=2"}, "takes no override"},
+      // One refusal keeps every earlier assignment of the command unsaved.
+      {{"income_line_1=99.00", "13.no_such_line=1", "income_line_2=1.00"}, "no such line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values[0]);
+    RetResult r = run_ret(dir, "set", "REFUSE.NY3", c.values);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(has(r.err, c.message)) << r.err;
+    EXPECT_EQ(dir.read_file("REFUSE.NY3"), before);
+    EXPECT_FALSE(dir.exists("REFUSE.$$$"));
+  }
+}
+
+TEST(RetSet, CreatesSupportingCopiesAsTheFormsListDoes) {
+  ProgramDirectory dir;
+  make_return(dir, "CITY.NY3", {"filing_status=2", "12.nyc_e_code=1", "12.nyc_e_wages=10.00"});
+  ASSERT_EQ(run_ret(dir, "set", "CITY.NY3", {"12#2.nyc_e_code=2", "12#2.nyc_e_wages=5.00"}).status, 0);
+  RetResult shown = show(dir, "CITY.NY3");
+  // Both city copies hang on the main form's line 62 (line index 106).
+  EXPECT_TRUE(has(shown.out, "copy 1 form 12 number 1 parent 1 1 line 106 \"Your NYC-203\"\n")) << shown.out;
+  EXPECT_TRUE(has(shown.out, "copy 2 form 12 number 2 parent 1 1 line 106 \"Spouse's NYC-203\"\n")) << shown.out;
+  EXPECT_TRUE(has(shown.out, "\n1 12 6 nyc_e_wages $ 1000\n")) << shown.out;
+  EXPECT_TRUE(has(shown.out, "\n2 12 6 nyc_e_wages $ 500\n")) << shown.out;
+  EXPECT_FALSE(has(shown.out, "copy 3 ")) << shown.out;
+
+  // A form reached through the attachment table, on the nonresident return.
+  ASSERT_EQ(run_ret(dir, "new", "NONRES.NY3", {"3"}).status, 0);
+  ASSERT_EQ(run_ret(dir, "set", "NONRES.NY3", {"7.alloc_total_days=250"}).status, 0);
+  shown = show(dir, "NONRES.NY3");
+  EXPECT_TRUE(has(shown.out, "copy 1 form 7 number 1 parent 3 1 line 38 ")) << shown.out;
+  EXPECT_TRUE(has(shown.out, "\n1 7 2 alloc_total_days I 250\n")) << shown.out;
+}
+
+TEST(RetSet, AnOverriddenLineKeepsItsValueThroughRecalculation) {
+  ProgramDirectory dir;
+  make_return(dir, "OVER.NY3", {"filing_status=1", "income_line_1=30000.00", "taxable_income!=20000.00"});
+  make_return(dir, "PLAIN.NY3", {"filing_status=1", "income_line_1=30000.00", "taxable_income=20000.00"});
+  RetResult over = show(dir, "OVER.NY3", true);
+  RetResult plain = show(dir, "PLAIN.NY3", true);
+  EXPECT_TRUE(has(over.out, " taxable_income $ 2000000\n")) << over.out;
+  EXPECT_FALSE(has(plain.out, " taxable_income $ 2000000\n")) << plain.out;
+}
+
+TEST(RetShow, RecalcComputesTheWholeReturnWithoutWritingIt) {
+  ProgramDirectory dir;
+  make_return(dir, "JOHN.NY3",
+              {"filing_status=1", "nyc_resident=Y", "income_line_1=30000.00", "state_tax_withheld=1600.00",
+               "nyc_tax_withheld=800.00"});
+  std::string before = dir.read_file("JOHN.NY3");
+  RetResult shown = show(dir, "JOHN.NY3", true);
+  ASSERT_EQ(shown.status, 0) << shown.out;
+  const char* expected[] = {"\n0 1 89 state_tax $ 153300\n", "\n0 1 103 nyc_tax $ 83700\n",
+                            "\n0 1 114 total_tax $ 237000\n", "\n0 1 122 refund $ 3000\n"};
+  for (const char* line : expected) EXPECT_TRUE(has(shown.out, line)) << line << shown.out;
+  EXPECT_EQ(dir.read_file("JOHN.NY3"), before);
+}
+
+}  // namespace
