@@ -13,24 +13,15 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "support/scenario.h"
+#include "support/started_program.h"
 
 class MainFormTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    program_ = std::make_unique<ProgramDirectory>();
-    char dos[kDosPathMax];
-    ASSERT_EQ(host_to_dos_path(program_->path().c_str(), dos, kDosPathMax), 1);
-    dos_current_directory(saved_directory_, kDosPathMax);
-    ASSERT_EQ(dos_change_directory(dos), 1);
-    default_settings();
-    load_form_catalog();
-    ASSERT_TRUE(allocate_form_memory());
+    program_ = std::make_unique<StartedProgram>();
+    ASSERT_EQ(program_->ready(), 1);
   }
-  static void TearDownTestSuite() {
-    dos_change_directory(saved_directory_);
-    program_.reset();
-  }
+  static void TearDownTestSuite() { program_.reset(); }
 
   // An empty return on the main form, as a new return starts.
   void start_return(int main_form) {
@@ -85,6 +76,5 @@ class MainFormTest : public ::testing::Test {
   }
 
  private:
-  static inline std::unique_ptr<ProgramDirectory> program_;
-  static inline char saved_directory_[kDosPathMax] = {};
+  static inline std::unique_ptr<StartedProgram> program_;
 };

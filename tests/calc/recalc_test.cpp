@@ -35,7 +35,7 @@ class Recalc : public ReturnFixture {
 };
 
 TEST_F(Recalc, AReturnWithOnlyTheMainFormComputesItOnceUnderTheNotice) {
-  g_console_driver.present = note_row_24;
+  g_fake_console.on_present = note_row_24;
   recalculate_all();
   EXPECT_EQ(computed(), std::vector<int>{0});
   EXPECT_EQ(g_row_24_when_shown.substr(2, 16), "Re-calculating..");

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "support/scenario.h"
+#include "support/started_program.h"
 #include "ui/entry.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
@@ -73,15 +74,10 @@ const Layout& layout_of(int form) {
   static std::map<int, Layout> cache;
   auto found = cache.find(form);
   if (found != cache.end()) return found->second;
-  static bool loaded = false;
-  if (!loaded) {
-    char dos[kDosPathMax];
-    EXPECT_EQ(host_to_dos_path(ZI93_PROGRAM_DIR, dos, kDosPathMax), 1);
-    EXPECT_EQ(dos_change_directory(dos), 1);
-    default_settings();
-    load_form_catalog();
-    allocate_form_memory();
-    loaded = true;
+  static std::unique_ptr<StartedProgram> program;
+  if (!program) {
+    program = std::make_unique<StartedProgram>();
+    EXPECT_EQ(program->ready(), 1);
   }
   Layout layout;
   g_copies.entries[0] = CopyEntry{};

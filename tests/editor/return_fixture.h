@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,64 +24,22 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/store_fixture.h"
+#include "support/fake_console.h"
+#include "support/started_program.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 
 namespace return_test {
 
-// Keys fed to the program; once they run out every read gives Esc, which
-// leaves every list and dialog here.
-inline std::deque<KeyCode> g_keys;
-inline std::vector<std::string> g_messages_seen;
-inline uint16_t g_shift = 0;
-inline std::vector<uint16_t> g_shift_while_reading;
+// The scripted keyboard under the names these tests use; once the keys run
+// out every read gives Esc, which leaves every list and dialog here.
+inline std::deque<KeyCode>& g_keys = g_fake_console.keys;
+inline std::vector<std::string>& g_messages_seen = g_fake_console.messages_seen;
+inline uint16_t& g_shift = g_fake_console.shift;
+inline std::vector<uint16_t>& g_shift_while_reading = g_fake_console.shift_while_reading;
 
-inline std::string screen_text(int row, int column, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += static_cast<char>(g_screen.cells[row - 1][column - 1 + i].ch);
-  return text;
-}
-inline std::string trimmed(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-  return text;
-}
-inline std::string message_text() { return trimmed(screen_text(24, 3, 51)); }
-
-// A message is cleared by the key after it, so it is noted while waiting.
-inline int fake_key_waiting() {
-  std::string message = message_text();
-  if (!message.empty() && (g_messages_seen.empty() || g_messages_seen.back() != message))
-    g_messages_seen.push_back(message);
-  return 1;
-}
-inline KeyCode fake_read_key() {
-  g_shift_while_reading.push_back(g_shift);
-  if (g_keys.empty()) return kKeyEsc;
-  KeyCode key = g_keys.front();
-  g_keys.pop_front();
-  return key;
-}
-inline uint16_t fake_shift_state() { return g_shift; }
-inline void fake_set_shift_state(uint16_t state) { g_shift = state; }
-inline void fake_bell() {}
-inline void fake_present() {}
-
-inline void type(std::initializer_list<KeyCode> keys) {
-  for (KeyCode key : keys) g_keys.push_back(key);
-}
-inline void type_text(const std::string& text) {
-  for (char c : text) g_keys.push_back(static_cast<uint8_t>(c));
-}
-inline bool message_seen(const std::string& text) {
-  for (const std::string& seen : g_messages_seen)
-    if (seen == text) return true;
-  return false;
-}
-
-inline std::string shipped_file(const std::string& name) {
-  std::ifstream in(std::string(ZI93_PROGRAM_DIR) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+inline void type(std::initializer_list<KeyCode> keys) { add_keys(keys); }
+inline void type_text(const std::string& text) { add_text(text); }
 
 // Lines of the shipped long resident return used here.
 constexpr int kStatementLines[3] = {line::f1::income_line_1, line::f1::income_line_2,
@@ -98,24 +54,11 @@ constexpr int kPaymentsLine = line::f1::estimated_payments;        // form 14
 class ReturnFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_driver_ = g_console_driver;
-    g_console_driver.key_waiting = fake_key_waiting;
-    g_console_driver.read_key = fake_read_key;
-    g_console_driver.shift_state = fake_shift_state;
-    g_console_driver.set_shift_state = fake_set_shift_state;
-    g_console_driver.bell = fake_bell;
-    g_console_driver.present = fake_present;
-    g_keys.clear();
-    g_messages_seen.clear();
-    g_shift = 0;
-    g_shift_while_reading.clear();
-
-    for (const char* name : {kCatalogFileName, kDefinitionsFileName, "NYSCRN1.S93"})
-      dir_.write(name, shipped_file(name));
+    install_fake_console();
+    ASSERT_EQ(copy_program_files(dir_.host_root(), {kCatalogFileName, kDefinitionsFileName, "NYSCRN1.S93"}), 1);
     g_store.resident_definition = -1;
     g_active = ActiveForm{};
-    load_form_catalog();
-    allocate_form_memory();
+    ASSERT_EQ(start_form_store(), 1);
     g_store.program_disk_on_b = 0;
     std::strcpy(g_store.screens_file_name, "NYSCRN1.S93");
     std::strcpy(g_work_file.path, dir_.dos("TEMP!.S93").c_str());
@@ -147,7 +90,7 @@ class ReturnFixture : public ::testing::Test {
     if (g_work_file.file) dos_close(g_work_file.file);
     g_work_file.file = nullptr;
     g_store.resident_definition = -1;
-    g_console_driver = saved_driver_;
+    remove_fake_console();
   }
 
   // As the editor does on entering a copy: a form none of whose copies is
@@ -183,7 +126,6 @@ class ReturnFixture : public ::testing::Test {
   }
 
   ScratchDirectory dir_;
-  ConsoleDriver saved_driver_;
 };
 
 }  // namespace return_test

@@ -14,29 +14,18 @@
 #include "platform/console.h"
 #include "store/catalog.h"
 #include "store/forms.h"
+#include "support/fake_console.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 
 namespace {
-
-int g_bells = 0;
-void counting_bell() { ++g_bells; }
-
-std::string message_text() {
-  std::string row;
-  for (int column = 2; column < 53; ++column) row += static_cast<char>(g_screen.cells[23][column].ch);
-  while (!row.empty() && row.back() == ' ') row.pop_back();
-  return row;
-}
 
 // One line of the menu form, built in memory, carries the code under test:
 // validate_line reads the resident definition's line and its value slot.
 class Validation : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_driver_ = g_console_driver;
-    g_console_driver.bell = counting_bell;
-    g_bells = 0;
+    install_fake_console();
     reset_console_screen();
     g_ui.message_pending = 0;
     std::memset(&g_menu_tables.lines, 0, sizeof g_menu_tables.lines);
@@ -47,7 +36,7 @@ class Validation : public ::testing::Test {
     g_copies.last_copy = 0;
     set_filing_status('1');
   }
-  void TearDown() override { g_console_driver = saved_driver_; }
+  void TearDown() override { remove_fake_console(); }
 
   void set_filing_status(char status) { set_line_char(ref::f1::filing_status, status); }
 
@@ -72,7 +61,6 @@ class Validation : public ::testing::Test {
   }
   std::string stored(int width) const { return std::string(reinterpret_cast<const char*>(slot_), width); }
 
-  ConsoleDriver saved_driver_;
   uint8_t slot_[64];
   std::string label_;
 };
@@ -171,10 +159,10 @@ TEST_F(Validation, EachCodeAcceptsRefusesAndNormalisesAsItsRuleSays) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.label) + " [" + c.value + "] status " + c.filing_status);
     set_filing_status(c.filing_status);
-    g_bells = 0;
+    g_fake_console.bells = 0;
     EXPECT_EQ(check(c.label, c.kind, c.width, c.value), c.accepted);
     EXPECT_EQ(message_text(), c.message);
-    EXPECT_EQ(g_bells, c.accepted ? 0 : 1);
+    EXPECT_EQ(g_fake_console.bells, c.accepted ? 0 : 1);
     EXPECT_EQ(g_ui.message_pending, c.accepted ? 0 : 1);
     if (c.kind != kKindI) {
       int width = c.kind == kKindA ? c.width : 1;
@@ -194,13 +182,13 @@ TEST_F(Validation, ALineWithoutLabelOrValueIsAccepted) {
   line.value = nullptr;
   EXPECT_EQ(validate_line(kMenuForm, 0), 1);
   EXPECT_EQ(validate_line(kMenuForm, 5), 1);  // beyond the form's lines
-  EXPECT_EQ(g_bells, 0);
+  EXPECT_EQ(g_fake_console.bells, 0);
 }
 
 TEST_F(Validation, ADateCodeOnAnAmountLineIsNotApplied) {
   EXPECT_EQ(check("MDY", kKindDollar, 10, "0"), 1);
   EXPECT_EQ(check("EE", kKindDollar, 10, "0"), 1);
-  EXPECT_EQ(g_bells, 0);
+  EXPECT_EQ(g_fake_console.bells, 0);
 }
 
 // A copy of a multi-copy form whose definition is resident in memory: its

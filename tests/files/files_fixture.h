@@ -32,58 +32,24 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/store_fixture.h"
+#include "support/fake_console.h"
+#include "support/started_program.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 
 namespace files_test {
 
-// Keys fed to the program; once they run out every read gives Esc, which
-// leaves each dialog and list, so a loop that will not end cannot hang.
-inline std::deque<KeyCode> g_keys;
-inline int g_bells = 0;
-// Messages seen on row 24 while the program waited for a key (the key then
-// clears them).
-inline std::vector<std::string> g_messages_seen;
+// The scripted keyboard under the names these tests use; once the keys run
+// out every read gives Esc, which leaves each dialog and list. A screen that
+// refuses Esc (a field whose check fails) would read it for ever; such a test
+// is aborted after a thousand of them rather than left hanging.
+constexpr int kFallbackReadLimit = 1000;
+inline std::deque<KeyCode>& g_keys = g_fake_console.keys;
+inline int& g_bells = g_fake_console.bells;
+inline std::vector<std::string>& g_messages_seen = g_fake_console.messages_seen;
 
-inline std::string screen_text(int row, int column, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i)
-    text += static_cast<char>(g_screen.cells[row - 1][column - 1 + i].ch);
-  return text;
-}
-
-inline std::string trimmed(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-  return text;
-}
-
-inline std::string message_text() { return trimmed(screen_text(24, 3, 51)); }
-
-inline int fake_key_waiting() {
-  std::string message = message_text();
-  if (!message.empty() && (g_messages_seen.empty() || g_messages_seen.back() != message))
-    g_messages_seen.push_back(message);
-  return 1;
-}
-inline KeyCode fake_read_key() {
-  // A screen that refuses Esc (a field whose check fails) would read it for
-  // ever; such a test ends here rather than hanging.
-  static int fallback_reads = 0;
-  if (g_keys.empty() && ++fallback_reads > 1000) {
-    std::fprintf(stderr, "the keys ran out on a screen that does not end\n");
-    std::abort();
-  }
-  if (g_keys.empty()) return kKeyEsc;
-  KeyCode key = g_keys.front();
-  g_keys.pop_front();
-  return key;
-}
-inline void fake_bell() { ++g_bells; }
-
-inline void type_keys(std::initializer_list<KeyCode> keys) { g_keys.assign(keys); }
-inline void type_text(const std::string& text) {
-  for (char c : text) g_keys.push_back(static_cast<uint8_t>(c));
-}
+inline void type_keys(std::initializer_list<KeyCode> keys) { set_keys(keys); }
+inline void type_text(const std::string& text) { add_text(text); }
 
 // Little-endian bytes.
 inline std::string le16(int value) {
@@ -244,13 +210,8 @@ inline std::string summary_definition() {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_driver_ = g_console_driver;
-    g_console_driver.key_waiting = fake_key_waiting;
-    g_console_driver.read_key = fake_read_key;
-    g_console_driver.bell = fake_bell;
-    g_keys.clear();
-    g_bells = 0;
-    g_messages_seen.clear();
+    install_fake_console();
+    g_fake_console.fallback_limit = kFallbackReadLimit;
     saved_layouts_ = g_fixed_layouts;
     g_fixed_layouts.slots[1] = kMainSlots;
     g_fixed_layouts.counts[1] = static_cast<int>(sizeof kMainSlots / sizeof kMainSlots[0]);
@@ -261,8 +222,7 @@ class FilesTest : public ::testing::Test {
     g_critical_error_hook = critical_error_handler;
     g_program.last_device_error = 255;
 
-    std::filesystem::copy_file(std::string(ZI93_PROGRAM_DIR) + "/NYSCRN1.S93",
-                               dir_.host("NYSCRN1.S93"));
+    ASSERT_EQ(copy_program_files(dir_.host_root(), {"NYSCRN1.S93"}), 1);
     install_forms(dir_, {{1, main_form_definition()},
                          {4, schedule_definition()},
                          {5, summary_definition()},
@@ -293,7 +253,7 @@ class FilesTest : public ::testing::Test {
     if (g_work_file.file) dos_close(g_work_file.file);
     g_work_file.file = nullptr;
     g_fixed_layouts = saved_layouts_;
-    g_console_driver = saved_driver_;
+    remove_fake_console();
     clear_fixed_clock();
     map_drive('Q', nullptr);
     map_drive('E', nullptr);
@@ -332,7 +292,6 @@ class FilesTest : public ::testing::Test {
   ScratchDirectory dir_;
 
  private:
-  ConsoleDriver saved_driver_;
   FixedLayouts saved_layouts_;
 };
 

@@ -202,7 +202,7 @@ void note_recalculation() {
 }
 
 TEST_F(ReturnFile, AHeaderBeginningWithTaxAsksForARecalculation) {
-  g_console_driver.present = note_recalculation;
+  g_fake_console.on_present = note_recalculation;
   for (const char* date : {"04/15/94", "TAX     ", "TAXES   "}) {
     dir_.write("CALC.NY3", ReturnBytes().header("CALC", date).copy({.form = 1}).results().bytes());
     g_recalculation_shown = false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "support/scenario.h"
+#include "support/started_program.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
 
@@ -153,20 +154,11 @@ constexpr int kFirstForm = 4, kLastForm = 9;
 class CreditForms : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    program_ = new ProgramDirectory();
     init_drive_map();
-    char dos[kDosPathMax];
-    ASSERT_EQ(host_to_dos_path(program_->path().c_str(), dos, kDosPathMax), 1);
-    dos_current_directory(saved_dir_, kDosPathMax);
-    ASSERT_EQ(dos_change_directory(dos), 1);
-    load_form_catalog();
-    ASSERT_EQ(allocate_form_memory(), 1);
+    program_ = std::make_unique<StartedProgram>();
+    ASSERT_EQ(program_->ready(), 1);
   }
-  static void TearDownTestSuite() {
-    dos_change_directory(saved_dir_);
-    delete program_;
-    program_ = nullptr;
-  }
+  static void TearDownTestSuite() { program_.reset(); }
   void SetUp() override {
     g_active.page_holder = 0;
     set_default_attributes('C');
@@ -186,12 +178,8 @@ class CreditForms : public ::testing::Test {
     }
   }
 
-  static ProgramDirectory* program_;
-  static char saved_dir_[kDosPathMax];
+  static inline std::unique_ptr<StartedProgram> program_;
 };
-
-ProgramDirectory* CreditForms::program_ = nullptr;
-char CreditForms::saved_dir_[kDosPathMax] = {};
 
 TEST_F(CreditForms, DefinitionsHaveTheirPagesAndLines) {
   const struct {

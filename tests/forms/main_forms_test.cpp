@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "support/scenario.h"
+#include "support/started_program.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
 
@@ -206,19 +207,10 @@ const std::vector<int> kComputed[4] = {
 class MainForms : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new ProgramDirectory();
-    char dos[kDosPathMax];
-    ASSERT_EQ(host_to_dos_path(dir_->path().c_str(), dos, kDosPathMax), 1);
-    dos_current_directory(saved_, kDosPathMax);
-    ASSERT_EQ(dos_change_directory(dos), 1);
-    load_form_catalog();
-    allocate_form_memory();
+    program_ = std::make_unique<StartedProgram>();
+    ASSERT_EQ(program_->ready(), 1);
   }
-  static void TearDownTestSuite() {
-    dos_change_directory(saved_);
-    delete dir_;
-    dir_ = nullptr;
-  }
+  static void TearDownTestSuite() { program_.reset(); }
   static const LineRecord& line_at(int index) { return g_form_tables.lines[index]; }
   static int line_count(int form) { return g_catalog[form].last_line + 1; }
   static void expect_line(int form, const SharedLine& line) {
@@ -235,12 +227,8 @@ class MainForms : public ::testing::Test {
     EXPECT_EQ(kFixedSlotTable[form][index], line.slot);
   }
 
-  static ProgramDirectory* dir_;
-  static char saved_[kDosPathMax];
+  static inline std::unique_ptr<StartedProgram> program_;
 };
-
-ProgramDirectory* MainForms::dir_ = nullptr;
-char MainForms::saved_[kDosPathMax] = {};
 
 TEST_F(MainForms, SharedLinesHaveOneKindWidthAndSlotOnAllThreeForms) {
   for (int form = 1; form <= 3; ++form) {

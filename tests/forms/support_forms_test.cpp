@@ -17,7 +17,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "support/scenario.h"
+#include "support/started_program.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
 
@@ -37,19 +37,10 @@ namespace f17 = line::f17;
 class SupportForms : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new ProgramDirectory();
-    char dos[kDosPathMax];
-    ASSERT_EQ(host_to_dos_path(dir_->path().c_str(), dos, kDosPathMax), 1);
-    dos_current_directory(saved_, kDosPathMax);
-    ASSERT_EQ(dos_change_directory(dos), 1);
-    load_form_catalog();
-    allocate_form_memory();
+    program_ = std::make_unique<StartedProgram>();
+    ASSERT_EQ(program_->ready(), 1);
   }
-  static void TearDownTestSuite() {
-    dos_change_directory(saved_);
-    delete dir_;
-    dir_ = nullptr;
-  }
+  static void TearDownTestSuite() { program_.reset(); }
   // Makes the form resident with empty values; 0 when it could not be read.
   static int open_form(int form) {
     if (!load_form(form)) return 0;
@@ -73,12 +64,8 @@ class SupportForms : public ::testing::Test {
     }
   }
 
-  static ProgramDirectory* dir_;
-  static char saved_[kDosPathMax];
+  static inline std::unique_ptr<StartedProgram> program_;
 };
-
-ProgramDirectory* SupportForms::dir_ = nullptr;
-char SupportForms::saved_[kDosPathMax] = {};
 
 const int kForms[] = {10, 11, 12, 13, 14, 15, 16, 17, 18};
 

@@ -20,6 +20,7 @@
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/forms.h"
+#include "support/fake_console.h"
 #include "ui/entry.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
@@ -32,43 +33,14 @@ constexpr uint8_t kClear = 0x10, kValue = 0x1E, kTitle = 0x1B, kMenuKey = 0x3E,
 
 // Keys fed to the program. When they run out, F1 (a command key in every
 // test) ends the entry, so a loop that refuses to end cannot hang a test.
-std::deque<KeyCode> g_keys;
-int g_bells = 0;
-std::vector<std::string> g_messages_seen;
+std::deque<KeyCode>& g_keys = g_fake_console.keys;
+int& g_bells = g_fake_console.bells;
+std::vector<std::string>& g_messages_seen = g_fake_console.messages_seen;
 
-std::string row_text(int row, int column, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i)
-    text += static_cast<char>(g_screen.cells[row - 1][column - 1 + i].ch);
-  return text;
-}
-
-std::string trimmed(std::string text) {
+// Stored text is blank-padded: a NUL left in it is a fault, not padding.
+std::string without_blanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
-}
-
-// A message is cleared by the first key after it, so it is noted while the
-// program waits for that key.
-int fake_key_waiting() {
-  std::string message = trimmed(row_text(24, 3, 51));
-  if (!message.empty() && (g_messages_seen.empty() || g_messages_seen.back() != message))
-    g_messages_seen.push_back(message);
-  return 1;
-}
-KeyCode fake_read_key() {
-  if (g_keys.empty()) return kKeyF1;
-  KeyCode key = g_keys.front();
-  g_keys.pop_front();
-  return key;
-}
-uint16_t fake_shift_state() { return 0; }
-void fake_bell() { ++g_bells; }
-
-bool message_seen(const char* text) {
-  for (const std::string& seen : g_messages_seen)
-    if (seen == text) return true;
-  return false;
 }
 
 std::vector<KeyCode> key_list(std::initializer_list<KeyCode> before, const char* typed,
@@ -86,14 +58,7 @@ constexpr int kMaxTestLines = 24;
 class Entry : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_driver_ = g_console_driver;
-    g_console_driver.key_waiting = fake_key_waiting;
-    g_console_driver.read_key = fake_read_key;
-    g_console_driver.shift_state = fake_shift_state;
-    g_console_driver.bell = fake_bell;
-    g_keys.clear();
-    g_bells = 0;
-    g_messages_seen.clear();
+    install_fake_console(kKeyF1);
 
     std::memset(&g_menu_tables.records, 0, sizeof g_menu_tables.records);
     std::memset(&g_menu_tables.lines, 0, sizeof g_menu_tables.lines);
@@ -124,7 +89,7 @@ class Entry : public ::testing::Test {
   }
 
   void TearDown() override {
-    g_console_driver = saved_driver_;
+    remove_fake_console();
     g_settings.rounding = 'N';
   }
 
@@ -193,11 +158,10 @@ class Entry : public ::testing::Test {
   // The field as the screen shows it.
   static std::string shown(int line) {
     const LineRecord& record = g_menu_tables.lines[line];
-    return row_text(record.row, record.column, record.width);
+    return screen_text(record.row, record.column, record.width);
   }
 
  private:
-  ConsoleDriver saved_driver_;
   uint8_t slots_[kMaxTestLines][kSlotSize];
   char texts_[8][32];
   int lines_ = 0;
@@ -373,7 +337,7 @@ TEST_F(Entry, InsertIndicatorFollowsInsertMode) {
   feed({kKeyIns, kKeyEnter});
   edit_field(line);
   EXPECT_EQ(g_ui.insert_mode, 1);
-  EXPECT_EQ(row_text(24, 65, 3), "INS");
+  EXPECT_EQ(screen_text(24, 65, 3), "INS");
   EXPECT_EQ(g_screen.cells[23][64].attr, kTitle);
 
   // Insert mode carries over to the next field until typing at a short
@@ -385,7 +349,7 @@ TEST_F(Entry, InsertIndicatorFollowsInsertMode) {
   feed({'y', kKeyEnter});
   edit_field(line);
   EXPECT_EQ(g_ui.insert_mode, 0);
-  EXPECT_EQ(row_text(24, 65, 3), "   ");
+  EXPECT_EQ(screen_text(24, 65, 3), "   ");
   EXPECT_EQ(g_screen.cells[23][64].attr, kClear);
 }
 
@@ -583,7 +547,7 @@ TEST_F(Movement, EditScreenMovesAndTurnsPages) {
   EXPECT_EQ(text(6), "f  ");
   EXPECT_EQ(text(0), "   ");
   EXPECT_EQ(text(4), "   ");
-  EXPECT_EQ(row_text(3, 10, 10), "FIRST PAGE");  // PgUp drew page 1 again
+  EXPECT_EQ(screen_text(3, 10, 10), "FIRST PAGE");  // PgUp drew page 1 again
   EXPECT_EQ(g_screen.cells[9][9].ch, ' ');
 }
 
@@ -666,8 +630,8 @@ TEST_P(PathCheck, AcceptsOrHoldsLine) {
 
   KeyCode result = edit_screen(kMenuForm, 1);
   EXPECT_EQ(result, c.accepted ? kKeyEsc : kKeyF1);
-  EXPECT_EQ(trimmed(text(checked)), c.stored);
-  EXPECT_EQ(trimmed(shown(checked)), c.stored);
+  EXPECT_EQ(without_blanks(text(checked)), c.stored);
+  EXPECT_EQ(without_blanks(shown(checked)), c.stored);
   if (c.message) {
     EXPECT_TRUE(message_seen(c.message));
   } else {
@@ -730,7 +694,7 @@ TEST_P(SettingCheck, AcceptsOrHoldsLine) {
   feed(keys);
 
   EXPECT_EQ(edit_screen(kMenuForm, c.page), c.accepted ? kKeyEsc : kKeyF1);
-  EXPECT_EQ(trimmed(text(first + c.place)), c.typed);
+  EXPECT_EQ(without_blanks(text(first + c.place)), c.typed);
   EXPECT_EQ(message_seen("Invalid value"), !c.accepted);
 }
 

@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/forms.h"
+#include "support/fake_console.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
 
@@ -22,19 +23,9 @@ constexpr uint8_t kMenu = 0x30, kMenuKey = 0x3E, kHighlight = 0x0F;
 
 // Keys fed to the program; the screen is kept at every read so that tests
 // can see what was shown while the menu waited.
-std::deque<KeyCode> g_keys;
-std::vector<ConsoleScreen> g_shown;
-int g_bells = 0;
-
-int fake_key_waiting() { return 1; }
-KeyCode fake_read_key() {
-  g_shown.push_back(g_screen);
-  if (g_keys.empty()) return kKeyEsc;  // a runaway loop ends
-  KeyCode key = g_keys.front();
-  g_keys.pop_front();
-  return key;
-}
-void fake_bell() { ++g_bells; }
+std::deque<KeyCode>& g_keys = g_fake_console.keys;  // then Esc ends a runaway loop
+std::vector<ConsoleScreen>& g_shown = g_fake_console.screens_read;
+int& g_bells = g_fake_console.bells;
 
 struct RecordLayout {
   int page;
@@ -84,13 +75,8 @@ constexpr int kRecords = sizeof kDefinition / sizeof kDefinition[0];
 class Menus : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_driver_ = g_console_driver;
-    g_console_driver.key_waiting = fake_key_waiting;
-    g_console_driver.read_key = fake_read_key;
-    g_console_driver.bell = fake_bell;
-    g_keys.clear();
-    g_shown.clear();
-    g_bells = 0;
+    install_fake_console();
+    g_fake_console.keep_screens = true;
 
     std::memset(&g_menu_tables.records, 0, sizeof g_menu_tables.records);
     std::memset(g_catalog[kMenuForm].page_first_record, 0, 31);
@@ -121,14 +107,13 @@ class Menus : public ::testing::Test {
     select_form(kMenuForm);
   }
 
-  void TearDown() override { g_console_driver = saved_driver_; }
+  void TearDown() override { remove_fake_console(); }
 
   static void keys(std::initializer_list<KeyCode> list) { g_keys.assign(list); }
 
   static uint8_t attr_at(int row, int column) { return g_screen.cells[row - 1][column - 1].attr; }
 
  private:
-  ConsoleDriver saved_driver_;
   char texts_[kRecords][24];
 };
 

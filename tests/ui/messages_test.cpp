@@ -9,49 +9,29 @@
 #include "platform/console.h"
 #include "store/catalog.h"
 #include "store/forms.h"
+#include "support/fake_console.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 
 namespace {
 
-std::deque<KeyCode> g_keys;
-int g_bells = 0;
+std::deque<KeyCode>& g_keys = g_fake_console.keys;  // then Esc ends a runaway loop
+int& g_bells = g_fake_console.bells;
 
-int fake_key_waiting() { return 1; }
-KeyCode fake_read_key() {
-  if (g_keys.empty()) return kKeyEsc;  // a runaway loop ends
-  KeyCode key = g_keys.front();
-  g_keys.pop_front();
-  return key;
-}
-void fake_bell() { ++g_bells; }
-
-std::string text_at(int row, int column, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i)
-    text += static_cast<char>(g_screen.cells[row - 1][column - 1 + i].ch);
-  return text;
-}
 uint8_t attr_at(int row, int column) { return g_screen.cells[row - 1][column - 1].attr; }
 
 class MessageLine : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_driver_ = g_console_driver;
-    g_console_driver.key_waiting = fake_key_waiting;
-    g_console_driver.read_key = fake_read_key;
-    g_console_driver.bell = fake_bell;
-    g_keys.clear();
-    g_bells = 0;
+    install_fake_console();
     reset_console_screen();
     set_default_attributes('C');
     g_attrs.clear = 0x10;  // distinct from the message colour
     g_ui.message_pending = 0;
     for (auto& cell : g_screen.cells[23]) cell = Cell{'j', 0x07};
   }
-  void TearDown() override { g_console_driver = saved_driver_; }
-  ConsoleDriver saved_driver_;
+  void TearDown() override { remove_fake_console(); }
 };
 
 TEST(MessageTable, BeepDigitsAndEmptyEntries) {
@@ -91,14 +71,14 @@ TEST_F(MessageLine, ShowMessageClearsAreaWritesTextAndBeepsByDigit) {
     g_ui.message_pending = 0;
     show_message(c.code);
     int length = static_cast<int>(std::strlen(c.shown));
-    EXPECT_EQ(text_at(24, 1, 2), "  ");
+    EXPECT_EQ(screen_text(24, 1, 2), "  ");
     EXPECT_EQ(attr_at(24, 1), g_attrs.clear);
-    EXPECT_EQ(text_at(24, 3, length), c.shown);
+    EXPECT_EQ(screen_text(24, 3, length), c.shown);
     if (length > 0) {
       EXPECT_EQ(attr_at(24, 3), g_attrs.message);
     }
-    EXPECT_EQ(text_at(24, 3 + length, 51 - length), std::string(51 - length, ' '));
-    EXPECT_EQ(text_at(24, 54, 27), std::string(27, 'j'));
+    EXPECT_EQ(screen_text(24, 3 + length, 51 - length), std::string(51 - length, ' '));
+    EXPECT_EQ(screen_text(24, 54, 27), std::string(27, 'j'));
     EXPECT_EQ(g_bells, c.bells);
     EXPECT_EQ(g_ui.message_pending, 1);
   }
@@ -106,23 +86,23 @@ TEST_F(MessageLine, ShowMessageClearsAreaWritesTextAndBeepsByDigit) {
 
 TEST_F(MessageLine, PendingMessageHoldsOffStatusUntilNextKey) {
   show_message(kMsgDiskDriveError);
-  std::string shown = text_at(24, 1, 80);
+  std::string shown = screen_text(24, 1, 80);
   show_status("Loading tax return...");
   clear_status();
-  EXPECT_EQ(text_at(24, 1, 80), shown);
+  EXPECT_EQ(screen_text(24, 1, 80), shown);
 
   g_keys = {'x'};
   wait_key();
   EXPECT_EQ(g_ui.message_pending, 0);
-  EXPECT_EQ(text_at(24, 1, 53), std::string(53, ' '));
+  EXPECT_EQ(screen_text(24, 1, 53), std::string(53, ' '));
 
   show_status("Reading directory...");
-  EXPECT_EQ(text_at(24, 3, 20), "Reading directory...");
+  EXPECT_EQ(screen_text(24, 3, 20), "Reading directory...");
   EXPECT_EQ(attr_at(24, 3), g_attrs.message ^ 0x80);
   clear_status();
-  EXPECT_EQ(text_at(24, 1, 79), std::string(79, ' '));
+  EXPECT_EQ(screen_text(24, 1, 79), std::string(79, ' '));
   EXPECT_EQ(attr_at(24, 79), g_attrs.clear);
-  EXPECT_EQ(text_at(24, 80, 1), "j");
+  EXPECT_EQ(screen_text(24, 80, 1), "j");
 }
 
 // Page 6 of a menu definition built in memory: the question's record and a
@@ -160,11 +140,11 @@ TEST_F(QuestionBox, FortyCharacterQuestionIsCentredInItsBox) {
   EXPECT_EQ(g_screen.cells[12][17].ch, 200);  // row 13, column 18
   EXPECT_EQ(g_screen.cells[12][61].ch, 188);  // row 13, column 62
   EXPECT_EQ(g_menu_tables.records[0].column, 20);
-  EXPECT_EQ(text_at(11, 19, 42), " " + question + " ");
+  EXPECT_EQ(screen_text(11, 19, 42), " " + question + " ");
   EXPECT_EQ(attr_at(11, 20), g_attrs.menu);
-  EXPECT_EQ(text_at(12, 36, 8), "F9 / F10");
-  EXPECT_EQ(text_at(25, 65, 16), "F9  Yes F0  No  ");
-  EXPECT_EQ(text_at(25, 1, 8), "F1      ");
+  EXPECT_EQ(screen_text(12, 36, 8), "F9 / F10");
+  EXPECT_EQ(screen_text(25, 65, 16), "F9  Yes F0  No  ");
+  EXPECT_EQ(screen_text(25, 1, 8), "F1      ");
   EXPECT_EQ(g_ui.key_bar[kKeyF9 - kKeyF1], kLabelYes);
   EXPECT_EQ(g_ui.key_bar[kKeyF10 - kKeyF1], kLabelNo);
   EXPECT_EQ(g_ui.page_keys_move, 0);
@@ -194,7 +174,7 @@ TEST_F(QuestionBox, PendingMessageIsClearedByTheAnswer) {
   g_keys = {'n'};
   EXPECT_EQ(ask_yes_no("Exit?"), 0);
   EXPECT_EQ(g_ui.message_pending, 0);
-  EXPECT_EQ(text_at(24, 1, 53), std::string(53, ' '));
+  EXPECT_EQ(screen_text(24, 1, 53), std::string(53, ' '));
 }
 
 }  // namespace

@@ -4,47 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "support/fake_console.h"
 #include "ui/screen.h"
 
 namespace {
 
-// The keyboard as the tests drive it: keys become waiting only after a few
-// polls, and Caps Lock can be switched on one of those polls.
-struct FakeKeyboard {
-  std::deque<KeyCode> keys;
-  uint16_t shift = 0;
-  int polls = 0;
-  int idle_polls = 0;      // polls that report no key before keys show
-  int caps_toggle_at = 0;  // poll number that switches Caps Lock; 0 = none
-  int bells = 0;
-};
-FakeKeyboard g_kb;
-
-int fake_key_waiting() {
-  ++g_kb.polls;
-  if (g_kb.polls == g_kb.caps_toggle_at) g_kb.shift ^= kShiftCaps;
-  return g_kb.polls > g_kb.idle_polls;
-}
-KeyCode fake_read_key() {
-  if (g_kb.keys.empty()) return kKeyEsc;  // a runaway loop ends
-  KeyCode key = g_kb.keys.front();
-  g_kb.keys.pop_front();
-  return key;
-}
-uint16_t fake_shift_state() { return g_kb.shift; }
-void fake_bell() { ++g_kb.bells; }
-
-std::string text_at(int row, int column, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i)
-    text += static_cast<char>(g_screen.cells[row - 1][column - 1 + i].ch);
-  return text;
-}
 uint8_t attr_at(int row, int column) { return g_screen.cells[row - 1][column - 1].attr; }
 
 bool same_screen(const ConsoleScreen& a, const ConsoleScreen& b) {
@@ -60,12 +28,7 @@ void fill_screen(uint8_t ch, uint8_t attr) {
 class ScreenLayer : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_driver_ = g_console_driver;
-    g_kb = FakeKeyboard{};
-    g_console_driver.key_waiting = fake_key_waiting;
-    g_console_driver.read_key = fake_read_key;
-    g_console_driver.shift_state = fake_shift_state;
-    g_console_driver.bell = fake_bell;
+    install_fake_console();
     reset_console_screen();
     set_default_attributes('C');
     save_cursor_shape();
@@ -76,10 +39,9 @@ class ScreenLayer : public ::testing::Test {
     ASSERT_EQ(set_fixed_clock("04/15/94 09:05"), 1);
   }
   void TearDown() override {
-    g_console_driver = saved_driver_;
+    remove_fake_console();
     clear_fixed_clock();
   }
-  ConsoleDriver saved_driver_;
 };
 
 TEST(DefaultAttributes, TablesOfBothDisplayKinds) {
@@ -108,15 +70,15 @@ TEST(DefaultAttributes, TablesOfBothDisplayKinds) {
 TEST_F(ScreenLayer, WritesUseCurrentAttributeAndClipAtGridEdges) {
   fill_screen('.', 0x07);
   put_text(1, 78, "ABCDE");
-  EXPECT_EQ(text_at(1, 77, 4), ".ABC");
+  EXPECT_EQ(screen_text(1, 77, 4), ".ABC");
   EXPECT_EQ(attr_at(1, 78), 0x1E);
-  EXPECT_EQ(text_at(2, 1, 2), "..");  // nothing wraps onto the next row
+  EXPECT_EQ(screen_text(2, 1, 2), "..");  // nothing wraps onto the next row
   EXPECT_EQ(g_screen.cursor_row, 0);  // cursor on the last character written
   EXPECT_EQ(g_screen.cursor_col, 79);
 
   put_char_repeat(3, 75, '=', 20);
-  EXPECT_EQ(text_at(3, 74, 7), ".======");
-  EXPECT_EQ(text_at(4, 1, 1), ".");
+  EXPECT_EQ(screen_text(3, 74, 7), ".======");
+  EXPECT_EQ(screen_text(4, 1, 1), ".");
 
   ConsoleScreen before = g_screen;
   put_char(26, 1, 'X');
@@ -135,14 +97,14 @@ TEST_F(ScreenLayer, ClearWindowScrollsUpOrClearsWhole) {
   }
   g_ui.current_attr = 0x40;
   clear_window(1, 1, 1, 3, 2);
-  EXPECT_EQ(text_at(1, 1, 3), "221");
-  EXPECT_EQ(text_at(2, 1, 3), "332");
-  EXPECT_EQ(text_at(3, 1, 3), "  3");
+  EXPECT_EQ(screen_text(1, 1, 3), "221");
+  EXPECT_EQ(screen_text(2, 1, 3), "332");
+  EXPECT_EQ(screen_text(3, 1, 3), "  3");
   EXPECT_EQ(attr_at(3, 1), 0x40);
-  EXPECT_EQ(text_at(4, 1, 3), "444");
+  EXPECT_EQ(screen_text(4, 1, 3), "444");
 
   clear_window(0, 1, 1, 4, 3);
-  for (int r = 1; r <= 4; ++r) EXPECT_EQ(text_at(r, 1, 3), "   ");
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(screen_text(r, 1, 3), "   ");
 }
 
 TEST_F(ScreenLayer, DrawBoxFramesInBoxAttributeOverMenuInterior) {
@@ -158,11 +120,11 @@ TEST_F(ScreenLayer, DrawBoxFramesInBoxAttributeOverMenuInterior) {
   EXPECT_EQ(g_screen.cells[10][61].ch, 186);
   EXPECT_EQ(attr_at(9, 18), g_attrs.box);
   EXPECT_EQ(attr_at(11, 62), g_attrs.box);
-  EXPECT_EQ(text_at(11, 19, 43), std::string(43, ' '));
+  EXPECT_EQ(screen_text(11, 19, 43), std::string(43, ' '));
   EXPECT_EQ(attr_at(11, 40), g_attrs.menu);
-  EXPECT_EQ(text_at(11, 17, 1), "#");
-  EXPECT_EQ(text_at(11, 63, 1), "#");
-  EXPECT_EQ(text_at(8, 18, 1), "#");
+  EXPECT_EQ(screen_text(11, 17, 1), "#");
+  EXPECT_EQ(screen_text(11, 63, 1), "#");
+  EXPECT_EQ(screen_text(8, 18, 1), "#");
 }
 
 TEST_F(ScreenLayer, SaveRestoreRoundTripRowAfterRow) {
@@ -188,8 +150,8 @@ TEST_F(ScreenLayer, SaveRestoreRoundTripRowAfterRow) {
       EXPECT_EQ(g_screen.cells[r - 1][c - 1].ch, original.cells[r - 1][c - 1].ch);
       EXPECT_EQ(g_screen.cells[r - 1][c - 1].attr, original.cells[r - 1][c - 1].attr);
     }
-  EXPECT_EQ(text_at(10, 19, 1), " ");
-  EXPECT_EQ(text_at(10, 24, 1), " ");
+  EXPECT_EQ(screen_text(10, 19, 1), " ");
+  EXPECT_EQ(screen_text(10, 24, 1), " ");
 }
 
 TEST_F(ScreenLayer, CursorShapeHiddenAndShownBack) {
@@ -221,7 +183,7 @@ TEST_F(ScreenLayer, KeyBarShowsNumbersAndSixCharacterLabels) {
   set_key_label(kKeyF10, kLabelNo);
   set_key_label(kKeyF11, kLabelPrint);  // not on the bar
   draw_key_bar();
-  EXPECT_EQ(text_at(25, 1, 80),
+  EXPECT_EQ(screen_text(25, 1, 80),
             "F1 Help F2 Save F3      F4      F5      F6      F7      F8      F9  Yes F0  No  ");
   EXPECT_EQ(attr_at(25, 1), g_attrs.title);
   EXPECT_EQ(attr_at(25, 2), g_attrs.title);
@@ -235,17 +197,17 @@ TEST_F(ScreenLayer, KeyBarShowsNumbersAndSixCharacterLabels) {
 TEST_F(ScreenLayer, LockIndicatorsFollowShiftStateWithoutMovingCursor) {
   for (bool visible : {true, false}) {
     SCOPED_TRACE(visible ? "cursor visible" : "cursor hidden");
-    g_kb = FakeKeyboard{};
-    g_kb.shift = kShiftNum;
-    g_kb.keys = {'a'};
-    g_kb.idle_polls = 4;
-    g_kb.caps_toggle_at = 2;
+    clear_fake_console();
+    g_fake_console.shift = kShiftNum;
+    g_fake_console.keys = {'a'};
+    g_fake_console.idle_polls = 4;
+    g_fake_console.caps_toggle_at = 2;
     g_ui.last_lock_state = 0xFFFF;
     set_cursor(10, 12);
     if (visible) show_cursor();
     else hide_cursor();
     wait_key();
-    EXPECT_EQ(text_at(24, 56, 8), "NUM CAPS");
+    EXPECT_EQ(screen_text(24, 56, 8), "NUM CAPS");
     EXPECT_EQ(attr_at(24, 60), g_attrs.title);
     EXPECT_EQ(attr_at(24, 56), g_attrs.title);
     EXPECT_EQ(g_screen.cursor_row, 9);
@@ -254,15 +216,15 @@ TEST_F(ScreenLayer, LockIndicatorsFollowShiftStateWithoutMovingCursor) {
     EXPECT_EQ(read_key(), 'a');  // wait_key left the key for read_key
   }
 
-  g_kb.shift = 0;
+  g_fake_console.shift = 0;
   update_lock_indicators(0);
-  EXPECT_EQ(text_at(24, 56, 8), "        ");
+  EXPECT_EQ(screen_text(24, 56, 8), "        ");
   // Unchanged and not forced: nothing is drawn; forced: drawn again.
   put_text(24, 56, "xxx?xxxx");
   update_lock_indicators(0);
-  EXPECT_EQ(text_at(24, 56, 8), "xxx?xxxx");
+  EXPECT_EQ(screen_text(24, 56, 8), "xxx?xxxx");
   update_lock_indicators(1);
-  EXPECT_EQ(text_at(24, 56, 8), "   ?    ");
+  EXPECT_EQ(screen_text(24, 56, 8), "   ?    ");
 }
 
 TEST_F(ScreenLayer, ClockRedrawnOnlyWhenMinuteChangesOrEmptied) {
@@ -271,7 +233,7 @@ TEST_F(ScreenLayer, ClockRedrawnOnlyWhenMinuteChangesOrEmptied) {
   put_char(1, 74, '?');
   set_cursor(5, 5);
   update_clock();
-  EXPECT_EQ(text_at(1, 66, 14), "04/15/94?09:05");
+  EXPECT_EQ(screen_text(1, 66, 14), "04/15/94?09:05");
   EXPECT_EQ(attr_at(1, 66), g_attrs.emphasis);
   EXPECT_EQ(attr_at(1, 79), g_attrs.emphasis);
   EXPECT_EQ(g_screen.cursor_row, 4);
@@ -280,25 +242,25 @@ TEST_F(ScreenLayer, ClockRedrawnOnlyWhenMinuteChangesOrEmptied) {
 
   put_text(1, 66, "--------?-----");
   update_clock();
-  EXPECT_EQ(text_at(1, 66, 14), "--------?-----");
+  EXPECT_EQ(screen_text(1, 66, 14), "--------?-----");
 
   ASSERT_EQ(set_fixed_clock("04/16/94 09:05"), 1);  // same minute, new day
   update_clock();
-  EXPECT_EQ(text_at(1, 66, 14), "--------?-----");
+  EXPECT_EQ(screen_text(1, 66, 14), "--------?-----");
 
   ASSERT_EQ(set_fixed_clock("04/16/94 09:06"), 1);
   update_clock();
-  EXPECT_EQ(text_at(1, 66, 14), "04/16/94?09:06");
+  EXPECT_EQ(screen_text(1, 66, 14), "04/16/94?09:06");
 
   put_text(1, 66, "--------?-----");
   g_ui.last_clock[0] = 0;
   update_clock();
-  EXPECT_EQ(text_at(1, 66, 14), "04/16/94?09:06");
+  EXPECT_EQ(screen_text(1, 66, 14), "04/16/94?09:06");
 }
 
 TEST_F(ScreenLayer, WaitKeyClearsPendingMessageAreaButNotIndicators) {
-  g_kb.shift = kShiftCaps | kShiftNum;
-  g_kb.keys = {kKeyF10};
+  g_fake_console.shift = kShiftCaps | kShiftNum;
+  g_fake_console.keys = {kKeyF10};
   update_lock_indicators(1);
   g_ui.current_attr = 0x1B;
   put_char_repeat(24, 1, 'm', 53);
@@ -309,10 +271,10 @@ TEST_F(ScreenLayer, WaitKeyClearsPendingMessageAreaButNotIndicators) {
 
   wait_key();
   EXPECT_EQ(g_ui.message_pending, 0);
-  EXPECT_EQ(text_at(24, 1, 53), std::string(53, ' '));
+  EXPECT_EQ(screen_text(24, 1, 53), std::string(53, ' '));
   EXPECT_EQ(attr_at(24, 1), g_attrs.clear);
   EXPECT_EQ(attr_at(24, 53), g_attrs.clear);
-  EXPECT_EQ(text_at(24, 54, 10), "xyNUM CAPS");
+  EXPECT_EQ(screen_text(24, 54, 10), "xyNUM CAPS");
   EXPECT_EQ(g_screen.cursor_row, 11);
   EXPECT_EQ(g_screen.cursor_col, 39);
   EXPECT_EQ(g_screen.cursor_start, kCursorHidden);
@@ -320,9 +282,9 @@ TEST_F(ScreenLayer, WaitKeyClearsPendingMessageAreaButNotIndicators) {
 
   // Without a pending message the row is left as it is.
   put_char_repeat(24, 1, 'm', 53);
-  g_kb.keys = {'z'};
+  g_fake_console.keys = {'z'};
   wait_key();
-  EXPECT_EQ(text_at(24, 1, 53), std::string(53, 'm'));
+  EXPECT_EQ(screen_text(24, 1, 53), std::string(53, 'm'));
 }
 
 }  // namespace
