@@ -389,20 +389,20 @@ TEST_F(CheckMarks, MarkingKeysAndEnter) {
   struct Case {
     std::vector<KeyCode> keys;
     KeyCode ended;
-    std::string marks;  // "x" = marked
+    std::string marks;  // "*" = marked
   };
   const Case cases[] = {
-      {{kKeySpace, '+', '+', '-', kKeyEnter}, kKeyEnter, "xxx "},
-      {{kKeyDown, kKeySpace, kKeyUp, kKeySpace, kKeySpace, kKeyEsc}, kKeyEsc, "  x "},
-      {{kKeyEnd, kKeyEnter}, kKeyEnter, "   x"},            // nothing marked: Enter marks the row
-      {{kKeyEnd, kKeyHome, kKeyEnter}, kKeyEnter, "x   "},
-      {{kKeyDown, kKeyDown, kKeyDown, kKeyDown, '+', kKeyF10}, kKeyF10, "   x"},
+      {{kKeySpace, '+', '+', '-', kKeyEnter}, kKeyEnter, "*** "},
+      {{kKeyDown, kKeySpace, kKeyUp, kKeySpace, kKeySpace, kKeyEsc}, kKeyEsc, "  * "},
+      {{kKeyEnd, kKeyEnter}, kKeyEnter, "   *"},            // nothing marked: Enter marks the row
+      {{kKeyEnd, kKeyHome, kKeyEnter}, kKeyEnter, "*   "},
+      {{kKeyDown, kKeyDown, kKeyDown, kKeyDown, '+', kKeyF10}, kKeyF10, "   *"},
   };
   for (const Case& c : cases) {
     g_keys.assign(c.keys.begin(), c.keys.end());
     EXPECT_EQ(check_copies(kDeleteFormsPage), c.ended);
     std::string marks;
-    for (int r = 0; r < g_check_list.count; ++r) marks += g_check_list.mark[r] == kCheckMarkChar ? 'x' : ' ';
+    for (int r = 0; r < g_check_list.count; ++r) marks += g_check_list.mark[r] == kCheckMarkChar ? '*' : ' ';
     EXPECT_EQ(marks, c.marks);
   }
   EXPECT_EQ(first_marked_copy(), 3);

@@ -220,9 +220,9 @@ TEST_F(ScreenLayer, LockIndicatorsFollowShiftStateWithoutMovingCursor) {
   update_lock_indicators(0);
   EXPECT_EQ(screen_text(24, 56, 8), "        ");
   // Unchanged and not forced: nothing is drawn; forced: drawn again.
-  put_text(24, 56, "xxx?xxxx");
+  put_text(24, 56, "abc?defg");
   update_lock_indicators(0);
-  EXPECT_EQ(screen_text(24, 56, 8), "xxx?xxxx");
+  EXPECT_EQ(screen_text(24, 56, 8), "abc?defg");
   update_lock_indicators(1);
   EXPECT_EQ(screen_text(24, 56, 8), "   ?    ");
 }
