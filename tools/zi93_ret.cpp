@@ -43,6 +43,7 @@
 #include "files/return_file.h"
 #include "files/return_identity.h"
 #include "money/money.h"
+#include "platform/bytes.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
@@ -80,14 +81,6 @@ const char* line_name(int form, int line) {
   return names[line];
 }
 
-int32_t slot_int32(const uint8_t* value) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(value[i]) << (8 * i);
-  return static_cast<int32_t>(u);
-}
-
-int16_t slot_int16(const uint8_t* value) { return static_cast<int16_t>(value[0] | value[1] << 8); }
-
 // A line has something to show when it has a name or would be saved.
 int has_value(const LineRecord& line, uint8_t flags) {
   if (flags != 0) return 1;
@@ -97,8 +90,8 @@ int has_value(const LineRecord& line, uint8_t flags) {
     case kKindA: return !trimmed(reinterpret_cast<const char*>(value), line.width).empty();
     case kKindB: return value[0] != ' ';
     case kKindY: return value[0] != '_';
-    case kKindI: return slot_int16(value) != 0;
-    default: return slot_int32(value) != 0;
+    case kKindI: return get_i16le(value) != 0;
+    default: return get_i32le(value) != 0;
   }
 }
 
@@ -118,8 +111,8 @@ void print_value(const LineRecord& line) {
       std::printf("\"%s\"", trimmed(c, 1).c_str());
       break;
     }
-    case kKindI: std::printf("%d", slot_int16(value)); break;
-    default: std::printf("%ld", static_cast<long>(slot_int32(value))); break;
+    case kKindI: std::printf("%d", get_i16le(value)); break;
+    default: std::printf("%ld", static_cast<long>(get_i32le(value))); break;
   }
 }
 
@@ -186,25 +179,7 @@ int resolve_file(const char* given, char* resolved) {
 // it enters the editor.
 void make_new_return(int main_form) {
   reset_return();
-  g_ui.message_pending = 0;
-  g_copies.last_copy = 0;
-  g_active.page_holder = 0;
-  g_store.resident_definition = -1;
-  g_catalog[main_form].copy_count = 0;
-  load_form(main_form);
-  init_form_data(main_form);
-  CopyEntry& main = g_copies.entries[0];
-  main.form = static_cast<uint8_t>(main_form);
-  main.copy_number = 1;
-  main.parent_form = 0;
-  main.parent_copy = 0;
-  main.parent_line = 0;
-  main.second_parent_line = 0;
-  copy_text(main.line_label, "   ", 3);
-  main.next_copy = 0;
-  main.chain_depth = 0;
-  main.work_file_position = -1;
-  fill_text(main.description, ' ', 20);
+  begin_new_return(main_form);
 }
 
 // Saves the return as F2 does once its dialog is done; a saved file of the

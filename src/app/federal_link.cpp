@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "settings/setup_menu.h"
 #include "store/catalog.h"
+#include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "ui/entry.h"
@@ -24,11 +25,6 @@ const char kMainScreens[] = "NYSCRN1.S93";
 const char kFederalProgram[] = "VAD93.EXE";
 
 constexpr int kLinkPage = 7;
-
-int return_in_memory() {
-  const int form = g_copies.entries[0].form;
-  return form >= 1 && form <= 3;
-}
 
 void load_screens(const char* name) {
   select_form(kMenuForm);
@@ -83,12 +79,7 @@ void federal_link_menu() {
     return;
   }
 
-  reset_key_bar();
-  set_key_label(kKeyF10, kLabelReturn);
-  g_ui.command_keys[0] = kKeyEnter;
-  g_ui.command_keys[1] = kKeyEsc;
-  g_ui.last_field_exit = 0;
-  g_ui.page_keys_move = 0;
+  prepare_menu_keys();
 
   for (;;) {
     select_form(kMenuForm);

@@ -16,6 +16,7 @@
 #include "print/printer_codes.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
+#include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "ui/menus.h"
@@ -33,36 +34,11 @@ constexpr int kTitlePage = 1;
 constexpr int kMainMenuPage = 2;
 constexpr int kReturnMenuPage = 3;
 
-// Sets up the key bar and entry keys that both menus use.
-void prepare_menu_keys() {
-  reset_key_bar();
-  set_key_label(kKeyF10, kLabelReturn);
-  g_ui.command_keys[0] = kKeyEnter;
-  g_ui.command_keys[1] = kKeyEsc;
-  g_ui.last_field_exit = 0;
-  g_ui.page_keys_move = 0;
-}
-
-void clear_copy_bookkeeping() {
-  for (int form = 1; form < kFormCount; ++form) {
-    FormEntry& entry = g_catalog[form];
-    entry.copy_count = 0;
-    entry.first_copy = 0;
-    entry.last_copy = 0;
-    entry.resident_copy = 0;
-  }
-}
-
 // Once its work file or its copy bookkeeping is discarded, the return in
 // memory is no longer whole; it is dropped so that "resume" cannot reach it.
 void drop_return_in_memory() {
   g_copies.entries[0].form = 0;
   g_copies.last_copy = 0;
-}
-
-int return_in_memory() {
-  int form = g_copies.entries[0].form;
-  return form >= 1 && form <= 3;
 }
 
 int is_quit_key(KeyCode key) {
@@ -291,10 +267,9 @@ void reset_return() {
   g_editor.return_saved = 1;
 }
 
-void start_new_return(int main_form) {
+void begin_new_return(int main_form) {
   g_ui.message_pending = 0;
   clear_copy_bookkeeping();
-  g_copies.last_copy = 0;
   g_active.page_holder = 0;
   g_store.resident_definition = -1;
   g_catalog[main_form].copy_count = 0;
@@ -312,6 +287,10 @@ void start_new_return(int main_form) {
   main.chain_depth = 0;
   main.work_file_position = -1;
   fill_text(main.description, ' ', 20);
+}
+
+void start_new_return(int main_form) {
+  begin_new_return(main_form);
   edit_form_copy(0);
 }
 

@@ -20,6 +20,9 @@ void run_main_menu(char initial_key);
 void run_return_menu();
 int prepare_work_file(char purpose);     // '1' new return, '2' load
 void reset_return();
+// The empty return on the main form, as far as the editor's entry: copy 0
+// set up, nothing edited yet.
+void begin_new_return(int main_form);
 void start_new_return(int main_form);
 void shut_down();
 [[noreturn]] void fatal_error(MessageCode code);

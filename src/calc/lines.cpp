@@ -1,5 +1,6 @@
 #include "calc/lines.h"
 
+#include "platform/bytes.h"
 #include "store/catalog.h"
 #include "store/forms.h"
 
@@ -8,7 +9,7 @@ namespace {
 // The data area of the line's form, with the shared page brought in for a
 // supporting form.
 uint8_t* data_of(const LineRef& line) {
-  if (line.form >= 1 && line.form <= 3) return g_store.main_data;
+  if (is_main_form(line.form)) return g_store.main_data;
   if (g_active.page_holder != line.form) switch_data_page(line.form);
   return g_store.shared_page;
 }
@@ -22,31 +23,22 @@ int fits(const LineRef& line, int bytes) {
 
 Amount line_amount(const LineRef& line) {
   if (!fits(line, 4)) return 0;
-  const uint8_t* p = data_of(line) + line.offset;
-  uint32_t u = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-  return static_cast<Amount>(u);
+  return static_cast<Amount>(get_u32le(data_of(line) + line.offset));
 }
 
 void set_line_amount(const LineRef& line, Amount value) {
   if (!fits(line, 4)) return;
-  uint8_t* p = data_of(line) + line.offset;
-  uint32_t u = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+  put_u32le(data_of(line) + line.offset, static_cast<uint32_t>(value));
 }
 
 int16_t line_count(const LineRef& line) {
   if (!fits(line, 2)) return 0;
-  const uint8_t* p = data_of(line) + line.offset;
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+  return get_i16le(data_of(line) + line.offset);
 }
 
 void set_line_count(const LineRef& line, int16_t value) {
   if (!fits(line, 2)) return;
-  uint8_t* p = data_of(line) + line.offset;
-  uint16_t u = static_cast<uint16_t>(value);
-  p[0] = static_cast<uint8_t>(u);
-  p[1] = static_cast<uint8_t>(u >> 8);
+  put_u16le(data_of(line) + line.offset, static_cast<uint16_t>(value));
 }
 
 char line_char(const LineRef& line) {
@@ -74,7 +66,7 @@ void set_line_text(const LineRef& line, const char* text) {
 }
 
 uint8_t line_flags(const LineRef& line) {
-  if (line.form >= 1 && line.form <= 3) return g_store.main_flags[line.index];
+  if (is_main_form(line.form)) return g_store.main_flags[line.index];
   if (line.form < kFormCount) return g_store.form_flags[line.form][line.index];
   return 0;
 }

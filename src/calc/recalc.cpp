@@ -50,8 +50,6 @@ constexpr StatementRow kStatementRows[kStatementRowCount] = {
     ZI93_STATEMENT_ROW(45)};
 #undef ZI93_STATEMENT_ROW
 
-bool is_main_form(int form) { return form >= 1 && form <= 3; }
-
 bool has_calculation(int form) { return form >= 1 && form < kFormCount; }
 
 // Makes the entry's copy current for its calculation. A copy that could not

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/bytes.h"
+
 ResultCells g_results;
 
 namespace {
@@ -11,8 +13,8 @@ namespace {
 struct Writer {
   uint8_t* p;
   void amount(Amount v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) *p++ = static_cast<uint8_t>(u >> (8 * i));
+    put_u32le(p, static_cast<uint32_t>(v));
+    p += 4;
   }
   void amounts(const Amount* v, int n) {
     for (int i = 0; i < n; ++i) amount(v[i]);
@@ -25,9 +27,9 @@ struct Writer {
 struct Reader {
   const uint8_t* p;
   Amount amount() {
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(*p++) << (8 * i);
-    return static_cast<Amount>(u);
+    Amount v = static_cast<Amount>(get_u32le(p));
+    p += 4;
+    return v;
   }
   void amounts(Amount* v, int n) {
     for (int i = 0; i < n; ++i) v[i] = amount();

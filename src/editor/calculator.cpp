@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "form_lines.h"
+#include "platform/bytes.h"
 #include "platform/console.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
@@ -41,14 +42,11 @@ struct CalculatorState {
 CalculatorState g_calculator;
 
 void store_slot(uint8_t slot[4], Amount value) {
-  uint32_t u = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) slot[i] = static_cast<uint8_t>(u >> (8 * i));
+  put_u32le(slot, static_cast<uint32_t>(value));
 }
 
 Amount read_slot(const uint8_t* slot) {
-  uint32_t u = static_cast<uint32_t>(slot[0]) | static_cast<uint32_t>(slot[1]) << 8 |
-               static_cast<uint32_t>(slot[2]) << 16 | static_cast<uint32_t>(slot[3]) << 24;
-  return static_cast<Amount>(u);
+  return static_cast<Amount>(get_u32le(slot));
 }
 
 Amount saturated(int64_t value) {

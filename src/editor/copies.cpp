@@ -49,8 +49,6 @@ constexpr const char* kNewCopyText = "New Copy";
 
 int main_form() { return g_copies.entries[0].form; }
 
-bool is_main_form(int form) { return form >= 1 && form <= 3; }
-
 bool copy_in_use(int copy) {
   if (copy < 0 || copy >= kMaxCopies || copy > g_copies.last_copy) return false;
   int form = g_copies.entries[copy].form;

@@ -21,6 +21,7 @@
 #include "files/return_identity.h"
 #include "form_lines.h"
 #include "money/money.h"
+#include "platform/bytes.h"
 #include "platform/keys.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
@@ -120,16 +121,6 @@ void put_number(int row, int column, int value, int width) {
   char text[8];
   format_integer(value, text, width);
   put_text(row, column, text);
-}
-
-int32_t amount_at(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-void store_amount(uint8_t* p, int32_t value) {
-  uint32_t bits = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
 bool is_amount_kind(int kind) { return kind >= kKindN && kind <= kKindX; }
@@ -267,7 +258,7 @@ Amount statement_total() {
   StatementRow rows[kStatementRows];
   int count = statement_rows(rows);
   Amount total = 0;
-  for (int i = 0; i < count; ++i) total += amount_at(rows[i].amount->value);
+  for (int i = 0; i < count; ++i) total += get_i32le(rows[i].amount->value);
   return total;
 }
 
@@ -289,7 +280,7 @@ bool statement_is_empty() {
       uint8_t ch = rows[i].description->value[c];
       if (ch != ' ' && ch != 0) return false;
     }
-    if (amount_at(rows[i].amount->value) != 0) return false;
+    if (get_i32le(rows[i].amount->value) != 0) return false;
   }
   return true;
 }
@@ -485,7 +476,7 @@ void show_tax_summary(EditorFrame* frame) {
     for (int i = 0; i < kTaxSummaryFigures && first + i < end && first + i <= menu.last_line; ++i) {
       LineRecord& line = g_menu_tables.lines[first + i];
       if (!is_amount_kind(line.kind & kKindCodeMask)) continue;
-      store_amount(values[i], figures[i]);
+      put_u32le(values[i], static_cast<uint32_t>(figures[i]));
       line.value = values[i];
     }
     select_form(kMenuForm);

@@ -10,6 +10,7 @@
 #include "calc/lines.h"
 #include "form_lines.h"
 #include "money/money.h"
+#include "platform/bytes.h"
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/definitions.h"
@@ -83,7 +84,7 @@ const char* line_label(int form, int line) {
 }
 
 int16_t integer_value(const Field& field) {
-  return static_cast<int16_t>(static_cast<uint16_t>(field.slot[0] | field.slot[1] << 8));
+  return get_i16le(field.slot);
 }
 
 // The character at a place of the text; a blank beyond its end.

@@ -66,11 +66,6 @@ const ModeRow& mode_row(FileListMode mode) {
   return kModes[index];
 }
 
-void put_two_digits(char* out, int value) {
-  out[0] = static_cast<char>('0' + value / 10 % 10);
-  out[1] = static_cast<char>('0' + value % 10);
-}
-
 // The first n characters of name against text, as bytes; a name that ends
 // sooner compares as if padded with NULs.
 int compare_prefix(const char* name, const char* text, int n) {
@@ -268,14 +263,7 @@ int is_search_character(KeyCode key) { return key > ' ' && key < 127; }
 // list is read again from the directory as it then stands.
 void change_directory(char* directory) {
   g_return_directory.stale = 1;
-  reset_key_bar();
-  set_key_label(kKeyF2, kLabelGo);
-  set_key_label(kKeyF10, kLabelReturn);
-  g_ui.command_keys[0] = '+';
-  g_ui.command_keys[1] = kKeyEsc;
-  g_ui.page_keys_move = 0;
-  g_ui.last_field_exit = '+';
-  draw_key_bar();
+  prepare_dialog_keys();
   load_form(kMenuForm);
   point_line(&g_menu_tables.lines[line::scrn1::change_directory], directory);
   g_ui.current_attr = g_attrs.menu;
@@ -379,6 +367,11 @@ int run_file_list(int count, char* directory, FileListMode mode, char* marks) {
 }
 
 }  // namespace
+
+void put_two_digits(char* out, int value) {
+  out[0] = static_cast<char>('0' + value / 10 % 10);
+  out[1] = static_cast<char>('0' + value % 10);
+}
 
 void format_dos_date(uint16_t dos_date, char* text) {
   put_two_digits(text, (dos_date >> 5) & 0x0F);

@@ -64,6 +64,9 @@ int choose_files(char* directory, const char* extension, FileListMode mode, char
 // directory holds no return.
 int choose_return_file(char* name);
 
+// The last two decimal digits of a value into out[0..1], no terminator.
+void put_two_digits(char* out, int value);
+
 // The text of a DOS date and time word: "MM-DD-YY" and "HH:MM".
 void format_dos_date(uint16_t dos_date, char* text);
 void format_dos_time(uint16_t dos_time, char* text);

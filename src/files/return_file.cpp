@@ -11,8 +11,10 @@
 #include "app/program.h"
 #include "calc/recalc.h"
 #include "calc/result_cells.h"
+#include "files/return_directory.h"
 #include "files/return_identity.h"
 #include "money/money.h"
+#include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
@@ -65,28 +67,6 @@ enum CopyField {
   kCopyPosition = 34,  // 4 bytes
 };
 
-void put_u16(uint8_t* out, int value) {
-  out[0] = static_cast<uint8_t>(value & 0xFF);
-  out[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-
-void put_i32(uint8_t* out, int32_t value) {
-  uint32_t u = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-int get_u16(const uint8_t* in) { return in[0] | in[1] << 8; }
-
-int16_t get_i16(const uint8_t* in) {
-  return static_cast<int16_t>(static_cast<uint16_t>(get_u16(in)));
-}
-
-int32_t get_i32(const uint8_t* in) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in[i]) << (8 * i);
-  return static_cast<int32_t>(u);
-}
-
 int is_numeric_kind(int code) { return code >= kKindN && code <= kKindX; }
 
 // The kind code a stored kind byte stands for, as the definitions read it
@@ -125,11 +105,6 @@ int write_record(DosFile* file, const uint8_t* bytes, int count) {
   return 0;
 }
 
-void put_two_digits(char* out, int value) {
-  out[0] = static_cast<char>('0' + value / 10 % 10);
-  out[1] = static_cast<char>('0' + value % 10);
-}
-
 // The date and time as the clock on row 1 shows them, MM/DD/YY and HH:MM.
 void clock_text(char* date, char* time) {
   update_clock();
@@ -148,7 +123,7 @@ void clock_text(char* date, char* time) {
 
 int write_header(DosFile* file) {
   uint8_t record[kHeaderRecordLength];
-  put_u16(record, kHeaderRecordLength);
+  put_u16le(record, static_cast<uint16_t>(kHeaderRecordLength));
   record[2] = kTypeHeader;
   char date[kHeaderDateBytes];
   char time[kHeaderTimeBytes];
@@ -165,7 +140,7 @@ int write_header(DosFile* file) {
 
 int write_copy_record(DosFile* file, const CopyEntry& entry) {
   uint8_t record[kCopyRecordLength];
-  put_u16(record, kCopyRecordLength);
+  put_u16le(record, static_cast<uint16_t>(kCopyRecordLength));
   record[2] = kTypeCopy;
   uint8_t* p = record + kRecordFrameSize;
   p[kCopyForm] = entry.form;
@@ -181,7 +156,7 @@ int write_copy_record(DosFile* file, const CopyEntry& entry) {
   p[kCopyReserved] = entry.reserved;
   // A work-file position means something only to the run that wrote it;
   // writing "not in the work file" keeps saves of the same return identical.
-  put_i32(p + kCopyPosition, -1);
+  put_u32le(p + kCopyPosition, static_cast<uint32_t>(-1));
   return write_record(file, record, kCopyRecordLength);
 }
 
@@ -203,8 +178,8 @@ int stored_value_bytes(const LineRecord& line, uint8_t flags, int* bytes) {
     case kKindA: return 1;
     case kKindB: return value[0] != ' ';
     case kKindY: return value[0] != '_';
-    case kKindI: return get_i16(value) != 0;
-    default: return get_i32(value) != 0;
+    case kKindI: return get_i16le(value) != 0;
+    default: return get_i32le(value) != 0;
   }
 }
 
@@ -217,9 +192,9 @@ int write_line_records(DosFile* file, int form) {
     if (!stored_value_bytes(line, flags, &bytes)) continue;
     uint8_t record[kLineRecordHead + kMaxLines];
     int length = kLineRecordHead + bytes;
-    put_u16(record, length);
+    put_u16le(record, static_cast<uint16_t>(length));
     record[2] = kTypeLine;
-    put_u16(record + 3, m);
+    put_u16le(record + 3, static_cast<uint16_t>(m));
     record[5] = line.kind;
     record[6] = flags;
     if (bytes > 0) std::memcpy(record + kLineRecordHead, line.value, static_cast<size_t>(bytes));
@@ -230,7 +205,7 @@ int write_line_records(DosFile* file, int form) {
 
 int write_results_record(DosFile* file) {
   uint8_t record[kRecordFrameSize + kResultCellsSize];
-  put_u16(record, kRecordFrameSize);
+  put_u16le(record, static_cast<uint16_t>(kRecordFrameSize));
   record[2] = kTypeResults;
   encode_result_cells(g_results, record + kRecordFrameSize);
   return write_record(file, record, static_cast<int>(sizeof record));
@@ -297,14 +272,7 @@ void point_menu_line(int line, char* value) {
 // Shows the dialog over the title screen and lets the user fill it in; the
 // key that ended it.
 KeyCode run_save_dialog(char* directory) {
-  reset_key_bar();
-  set_key_label(kKeyF2, kLabelGo);
-  set_key_label(kKeyF10, kLabelReturn);
-  g_ui.command_keys[0] = '+';
-  g_ui.command_keys[1] = kKeyEsc;
-  g_ui.page_keys_move = 0;
-  g_ui.last_field_exit = '+';
-  draw_key_bar();
+  prepare_dialog_keys();
   load_form(kMenuForm);
   point_menu_line(line::scrn1::save_directory, directory);
   point_menu_line(line::scrn1::save_name, g_return_id.name);
@@ -431,7 +399,7 @@ MessageCode take_line(const ReturnRecord& record, LoadProgress* progress) {
   if (progress->count == 0 || record.payload_size < kLineRecordHead - kRecordFrameSize)
     return kMsgErrorLoading;
   int form = g_copies.entries[progress->count - 1].form;
-  int m = get_u16(record.payload);
+  int m = get_u16le(record.payload);
   if (m > g_catalog[form].last_line || g_store.resident_definition != form) return kMsgErrorLoading;
   const LineRecord& line = g_form_tables.lines[m];
   int stored = stored_kind_code(record.payload[2]);
@@ -504,17 +472,6 @@ MessageCode read_return_file(DosFile* file, LoadProgress* progress) {
   return 0;
 }
 
-void clear_copy_bookkeeping() {
-  for (int form = 1; form < kFormCount; ++form) {
-    FormEntry& row = g_catalog[form];
-    row.copy_count = 0;
-    row.first_copy = 0;
-    row.last_copy = 0;
-    row.resident_copy = 0;
-  }
-  g_copies.last_copy = 0;
-}
-
 }  // namespace
 
 int read_return_record(DosFile* file, int rest_min, int rest_max, ReturnRecord* record) {
@@ -522,7 +479,7 @@ int read_return_record(DosFile* file, int rest_min, int rest_max, ReturnRecord* 
   int got = dos_read(file, length, 2);
   if (got == 0) return 0;
   if (got != 2) return -1;
-  record->length = get_u16(length);
+  record->length = get_u16le(length);
   int rest = record->length - 2;
   if (rest < rest_min || rest > rest_max || rest < 1 || rest > kRecordRestMax) return -1;
   uint8_t bytes[kRecordRestMax];
@@ -647,7 +604,7 @@ int read_return_description(const char* path, char* description) {
   uint8_t header[kHeaderRecordLength];
   int got = dos_read(file, header, kHeaderRecordLength);
   dos_close(file);
-  if (got != kHeaderRecordLength || get_u16(header) != kHeaderRecordLength ||
+  if (got != kHeaderRecordLength || get_u16le(header) != kHeaderRecordLength ||
       header[2] != kTypeHeader)
     return 0;
   for (int i = 0; i < kDescriptionWidth; ++i)

@@ -7,6 +7,7 @@
 
 #include "app/program.h"
 #include "money/money.h"
+#include "platform/bytes.h"
 #include "platform/dosfs.h"
 #include "ui/messages.h"
 
@@ -116,11 +117,6 @@ DosFile* open_program_file(const char* name, const char* mode) {
   return file;
 }
 
-uint32_t read_u32_le(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 }  // namespace
 
 int load_form_catalog() {
@@ -142,7 +138,7 @@ int load_form_catalog() {
   dos_close(file);
   for (int form = 1; form < kFormCount; ++form) {
     int at = (form - 1) * 4;
-    if (at + 4 <= got) g_catalog[form].definition_offset = read_u32_le(header + at);
+    if (at + 4 <= got) g_catalog[form].definition_offset = get_u32le(header + at);
   }
 
   for (int form = 0; form < kFormCount; ++form) g_catalog[form].data_size = kFormDataSizes[form];

@@ -6,6 +6,10 @@
 
 #include "store/forms.h"
 
+// Forms 1..3 are the main forms: a return is one of them with its supporting
+// forms, and their data stays in memory instead of the shared page.
+constexpr bool is_main_form(int form) { return form >= 1 && form <= 3; }
+
 constexpr const char* kCatalogFileName = "NYFORMS.S93";
 constexpr const char* kDefinitionsFileName = "ZI93.S93";
 constexpr int kDefinitionHeaderOffsets = 19;  // u32 LE each; the 19th is unused

@@ -101,6 +101,19 @@ int read_copy(int copy) {
   return 1;
 }
 
+void clear_copy_bookkeeping() {
+  for (int form = 1; form < kFormCount; ++form) {
+    FormEntry& row = g_catalog[form];
+    row.copy_count = 0;
+    row.first_copy = 0;
+    row.last_copy = 0;
+    row.resident_copy = 0;
+  }
+  g_copies.last_copy = 0;
+}
+
+int return_in_memory() { return is_main_form(g_copies.entries[0].form); }
+
 int select_copy(int form, int copy) {
   if (form < 1 || form >= kFormCount) return 0;
   FormEntry& entry = g_catalog[form];

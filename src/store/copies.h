@@ -6,6 +6,12 @@ constexpr const char* kWorkFileName = "TEMP!";
 constexpr const char* kWorkFileExtension = ".S93";
 constexpr int kWorkFileSpaceNeeded = 20000;  // bytes free before a transfer, mode 1
 
+// Forgets every form's copies: the catalogue's counts and the table's end.
+void clear_copy_bookkeeping();
+
+// 1 when copy 0 is a main form, that is, a return is in memory.
+int return_in_memory();
+
 // Makes CopyTable entry copy the resident copy of the form, swapping the
 // previous one out to the work file. 1, or 0 after MessageCode 19 (the
 // previous copy then stays resident).

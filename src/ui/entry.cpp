@@ -6,6 +6,7 @@
 
 #include "editor/editor_state.h"
 #include "money/money.h"
+#include "platform/bytes.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
@@ -75,13 +76,6 @@ bool contains(const char* set, char c) {
   for (int i = 0; set[i] != 0; ++i)
     if (set[i] == c) return true;
   return false;
-}
-
-bool is_command_key(KeyCode key) {
-  if (key == 0) return false;
-  for (KeyCode command : g_ui.command_keys)
-    if (command == key) return true;
-  return key >= kKeyF1 && key <= kKeyF10 && g_ui.key_bar[key - kKeyF1] != 0;
 }
 
 int key_class(KeyCode key, int width) {
@@ -155,16 +149,13 @@ bool on_page(int form, int page, int line) {
 // --- the field ---------------------------------------------------------------
 
 void store_int32(uint8_t* slot, int32_t value) {
-  uint32_t bits = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) slot[i] = static_cast<uint8_t>(bits >> (8 * i));
+  put_u32le(slot, static_cast<uint32_t>(value));
 }
 
 void store_int16(uint8_t* slot, int32_t value) {
   if (value > INT16_MAX) value = INT16_MAX;
   if (value < INT16_MIN) value = INT16_MIN;
-  uint16_t bits = static_cast<uint16_t>(static_cast<int16_t>(value));
-  slot[0] = static_cast<uint8_t>(bits);
-  slot[1] = static_cast<uint8_t>(bits >> 8);
+  put_u16le(slot, static_cast<uint16_t>(static_cast<int16_t>(value)));
 }
 
 void set_insert_mode(int on) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "money/money.h"
+#include "platform/bytes.h"
 #include "platform/console.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
@@ -202,16 +203,6 @@ void make_active(int form) {
     select_form(form);
 }
 
-int32_t slot_int32(const uint8_t* value) {
-  uint32_t v = static_cast<uint32_t>(value[0]) | static_cast<uint32_t>(value[1]) << 8 |
-               static_cast<uint32_t>(value[2]) << 16 | static_cast<uint32_t>(value[3]) << 24;
-  return static_cast<int32_t>(v);
-}
-
-int16_t slot_int16(const uint8_t* value) {
-  return static_cast<int16_t>(static_cast<uint16_t>(value[0] | value[1] << 8));
-}
-
 bool plain_text_screen(int form, int page) {
   if (form != kMenuForm || page != 12) return false;
   const char* name = g_store.screens_file_name;
@@ -268,15 +259,15 @@ void draw_line_value(const LineRecord& line, int plain) {
       put_char(line.row, line.column, value[0]);
       return;
     case kKindI:
-      format_integer(slot_int16(value), field, width);
+      format_integer(get_i16le(value), field, width);
       break;
     case kKindDollar:
     case kKindPercent:
-      format_number(slot_int32(value), field, width, 2);
+      format_number(get_i32le(value), field, width, 2);
       break;
     case kKindZ:
     case kKindAt: {
-      int32_t amount = slot_int32(value);
+      int32_t amount = get_i32le(value);
       if (amount != 0) {
         format_number(amount, field, width, 2);
         break;
@@ -288,20 +279,13 @@ void draw_line_value(const LineRecord& line, int plain) {
       break;
     }
     case kKindX:
-      format_whole_dollars(slot_int32(value), field, width);
+      format_whole_dollars(get_i32le(value), field, width);
       break;
     default:
-      format_number(slot_int32(value), field, width, 0);
+      format_number(get_i32le(value), field, width, 0);
       break;
   }
   put_text(line.row, line.column, field);
-}
-
-bool is_command_key(KeyCode key) {
-  if (key == 0) return false;
-  for (KeyCode command : g_ui.command_keys)
-    if (command == key) return true;
-  return key >= kKeyF1 && key <= kKeyF10 && g_ui.key_bar[key - kKeyF1] != 0;
 }
 
 // Command keys become the item keys of the entries they stand for, so that
@@ -547,6 +531,33 @@ int previous_item_in_row(int page, int item) {
     if (is_item(r) && record_row(g_menu_tables.records[r]) == row) return r;
   }
   return item;
+}
+
+bool is_command_key(KeyCode key) {
+  if (key == 0) return false;
+  for (KeyCode command : g_ui.command_keys)
+    if (command == key) return true;
+  return key >= kKeyF1 && key <= kKeyF10 && g_ui.key_bar[key - kKeyF1] != 0;
+}
+
+void prepare_menu_keys() {
+  reset_key_bar();
+  set_key_label(kKeyF10, kLabelReturn);
+  g_ui.command_keys[0] = kKeyEnter;
+  g_ui.command_keys[1] = kKeyEsc;
+  g_ui.last_field_exit = 0;
+  g_ui.page_keys_move = 0;
+}
+
+void prepare_dialog_keys() {
+  reset_key_bar();
+  set_key_label(kKeyF2, kLabelGo);
+  set_key_label(kKeyF10, kLabelReturn);
+  g_ui.command_keys[0] = '+';
+  g_ui.command_keys[1] = kKeyEsc;
+  g_ui.page_keys_move = 0;
+  g_ui.last_field_exit = '+';
+  draw_key_bar();
 }
 
 KeyCode read_menu_key(int page) {

@@ -41,6 +41,16 @@ int previous_item(int page, int item);
 int next_item_in_row(int page, int item);
 int previous_item_in_row(int page, int item);
 
+// A key that ends the current screen: one of the command keys or a labelled
+// function key of the key bar.
+bool is_command_key(KeyCode key);
+
+// The key bar and entry keys that the main, return and link menus share.
+void prepare_menu_keys();
+// The key bar of a one-screen dialog (F2 Go, F10 Return), drawn, with "+"
+// and Esc as its command keys and "+" as the exit from its last field.
+void prepare_dialog_keys();
+
 // Runs a menu on a drawn page of the menu form: the upper-cased key of the
 // chosen item, or Esc / F10.
 KeyCode read_menu_key(int page);

@@ -6,6 +6,7 @@
 
 #include "datac/datac.h"
 #include "datac/source_util.h"
+#include "platform/bytes.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ int write_if_changed(const std::string& path, const std::string& bytes) {
 }
 
 void put_u32(std::string* bytes, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) *bytes += static_cast<char>((value >> shift) & 0xFF);
+  uint8_t field[4];
+  put_u32le(field, value);
+  bytes->append(reinterpret_cast<const char*>(field), sizeof field);
 }
 
 struct LoadedSource {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "datac/datac.h"
+#include "platform/bytes.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -231,7 +232,7 @@ int run_data_tool(int argc, const char* const* argv, std::string* out, std::stri
       *err += std::string(argv[2]) + ": no definitions header\n";
       return 1;
     }
-    for (int k = 3; k >= 0; --k) offset = offset << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(k)]);
+    offset = get_u32le(reinterpret_cast<const uint8_t*>(bytes.data()) + at);
     if (offset == 0) {
       *err += std::string(argv[2]) + ": form " + argv[3] + " has no definition\n";
       return 1;
