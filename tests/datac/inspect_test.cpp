@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +53,50 @@ TEST(Inspect, LinesListsEveryLineWithTwelveColumns) {
     if (end == std::string::npos) break;
     start = end + 1;
   }
+}
+
+// The rows of --lines as fields, by form and name.
+std::map<std::string, std::vector<std::string>> lines_by_name(const std::string& out) {
+  std::map<std::string, std::vector<std::string>> rows;
+  std::istringstream in(out);
+  std::string row;
+  while (std::getline(in, row)) {
+    std::istringstream fields(row);
+    std::vector<std::string> f;
+    std::string field;
+    while (fields >> field) f.push_back(field);
+    if (f.size() == 12 && f[2] != "-") rows[f[0] + "." + f[2]] = f;
+  }
+  return rows;
+}
+
+TEST(Inspect, LinesShowTheAttachmentLinesAndTheSharedSlots) {
+  int status = 0;
+  auto rows = lines_by_name(run(std::string("--lines ") + ZI93_PROGRAM_DIR, &status));
+  ASSERT_EQ(status, 0);
+  struct Parent {
+    const char* key;
+    const char* index;
+    const char* support;
+  };
+  // FORM LINE NAME KIND WIDTH ROW COLUMN LABEL SUPPORT OFFSET PAGE INPUT
+  for (const Parent& p : {Parent{"1.itemized_subtraction", "75", "16"}, Parent{"1.state_tax", "89", "15"},
+                          Parent{"1.penalty", "126", "11"}, Parent{"2.real_property_tax_credit", "71", "8"},
+                          Parent{"3.penalty", "149", "11"}}) {
+    ASSERT_TRUE(rows.count(p.key)) << p.key;
+    EXPECT_EQ(rows[p.key][1], p.index) << p.key;
+    EXPECT_EQ(rows[p.key][8], p.support) << p.key;
+  }
+  // A shared line has one slot in all three main forms; a "1 and 3" line in
+  // forms 1 and 3.
+  for (const char* name : {"filing_status", "total_tax", "refund"}) {
+    std::string one = std::string("1.") + name;
+    ASSERT_TRUE(rows.count(one) && rows.count(std::string("2.") + name) && rows.count(std::string("3.") + name)) << name;
+    EXPECT_EQ(rows[one][9], rows[std::string("2.") + name][9]) << name;
+    EXPECT_EQ(rows[one][9], rows[std::string("3.") + name][9]) << name;
+  }
+  EXPECT_EQ(rows["1.federal_agi"][9], rows["3.federal_agi"][9]);
+  EXPECT_EQ(rows["1.federal_agi"][3], "$");
 }
 
 }  // namespace
