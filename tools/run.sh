@@ -8,8 +8,11 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${ZI93_BUILD:-$source_dir/build}
 home_dir=${ZI93_HOME:-$HOME/zi93}
 
-cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZI93_TESTS=OFF >/dev/null
-cmake --build "$build_dir" --target zi93 zi93_data_files >/dev/null
+# Ninja when it is there; otherwise CMake's default generator.
+generator=()
+command -v ninja >/dev/null 2>&1 && [ ! -f "$build_dir/Makefile" ] && generator=(-G Ninja)
+cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZI93_TESTS=OFF >/dev/null
+cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" --target zi93 zi93_data_files >/dev/null
 
 mkdir -p "$home_dir"
 shopt -s nullglob nocaseglob

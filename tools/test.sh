@@ -7,7 +7,10 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${ZI93_TEST_BUILD:-$source_dir/build-test}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZI93_SANITIZE=ON -DZI93_TESTS=ON >/dev/null
+# Ninja when it is there; otherwise CMake's default generator.
+generator=()
+command -v ninja >/dev/null 2>&1 && [ ! -f "$build_dir/Makefile" ] && generator=(-G Ninja)
+cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DZI93_SANITIZE=ON -DZI93_TESTS=ON >/dev/null
 cmake --build "$build_dir" -j "$jobs"
 cd "$build_dir"
 ctest --output-on-failure -j "$jobs"
