@@ -529,9 +529,20 @@ int store_return(const char* directory) {
     if (choice == '1') {
       dos_delete(backup_path);
       backed_up = dos_rename(return_path, backup_path);
+      // The user asked to keep the old file: without its backup it must not
+      // be replaced.
+      if (!backed_up) {
+        show_message(kMsgCantWriteReturn);
+        return 0;
+      }
     }
   } else if (g_program.last_device_error != kNoDeviceError) {
     show_message(kMsgDiskDriveError);
+    return 0;
+  } else if (dos_exists(return_path)) {
+    // There but not writable (read-only): the rename would replace it
+    // without the question and without a backup.
+    show_message(kMsgCantWriteReturn);
     return 0;
   }
 

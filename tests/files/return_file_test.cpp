@@ -3,7 +3,11 @@
 // overwrite question and backup, and saves cut short at every write.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "files/files_fixture.h"
@@ -382,6 +386,48 @@ TEST_F(Saving, TheQuestionOverAnExistingFileDecidesWhatSurvives) {
   type_keys({'2'});
   EXPECT_EQ(store_return(data_dir().c_str()), 1);
   EXPECT_FALSE(exists("TARGET.BNY"));
+}
+
+TEST_F(Saving, ABackupThatCannotBeMadeLeavesTheOldFileAlone) {
+  // A directory under the backup's name can be neither deleted nor
+  // replaced, so the old file cannot become the backup the user asked for.
+  put_old_files(false);
+  std::filesystem::create_directory(dir_.host("TARGET.BNY"));
+  type_keys({'1'});
+  EXPECT_EQ(store_return(data_dir().c_str()), 0);
+  EXPECT_EQ(message_text(), "Can't write tax return to disk");
+  EXPECT_EQ(dir_.read("TARGET.NY3"), old_);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.host("TARGET.BNY")));
+  EXPECT_FALSE(exists("TARGET.$$$"));
+  std::filesystem::remove(dir_.host("TARGET.BNY"));
+}
+
+TEST_F(Saving, AReadOnlyReturnIsNotReplaced) {
+  put_old_files(false);
+  namespace fs = std::filesystem;
+  fs::permissions(dir_.host("TARGET.NY3"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  type_keys({'2'});
+  // The superuser may write any file, so the save runs as an ordinary user
+  // in a child process, which reports through its exit status.
+  fs::permissions(dir_.host_root(), fs::perms::all);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(8);
+    int status = 0;
+    if (store_return(data_dir().c_str()) != 0) status |= 1;
+    if (message_text() != "Can't write tax return to disk") status |= 2;
+    if (dir_.read("TARGET.NY3") != old_) status |= 4;
+    _exit(status);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved, 2: message, 4: old file replaced";
+  EXPECT_EQ(dir_.read("TARGET.NY3"), old_);
+  EXPECT_FALSE(exists("TARGET.BNY"));
+  EXPECT_FALSE(exists("TARGET.$$$"));
 }
 
 TEST_F(Saving, AFullDiskAtAnyWriteLeavesTheOldFileWhole) {
