@@ -79,15 +79,9 @@ constexpr EarningsLines kYonkersLines = {
     y::yk_e_receipts_all, y::yk_e_receipts_city, y::yk_e_receipts_pct,
     y::yk_e_pct_sum, y::yk_e_business_pct, y::yk_e_se_total, y::yk_e_allocated_se};
 
-Amount saturate(int64_t value) {
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<Amount>(value);
-}
-
 Amount minus_not_below_zero(Amount a, Amount b) {
   int64_t d = static_cast<int64_t>(a) - b;
-  return d < 0 ? 0 : saturate(d);
+  return d < 0 ? 0 : saturate_amount(d);
 }
 
 int16_t clamp_count(int32_t value) {
@@ -181,8 +175,8 @@ Amount allocate_self_employment(const EarningsLines& l, int count_receipts_alway
     all += line_amount(l.property_k_all[k]);
     city += line_amount(l.property_k_city[k]);
   }
-  set_line_amount(l.property_all, saturate(all));
-  set_line_amount(l.property_city, saturate(city));
+  set_line_amount(l.property_all, saturate_amount(all));
+  set_line_amount(l.property_city, saturate_amount(city));
 
   struct Factor {
     const LineRef* all;
@@ -241,7 +235,7 @@ Earnings compute_earnings(const EarningsLines& l, int nyc) {
   Earnings e;
   e.wages = line_amount(l.wages);
   e.self_employment = line_amount(l.self_employment);
-  e.total = saturate(static_cast<int64_t>(e.wages) + e.self_employment);
+  e.total = saturate_amount(static_cast<int64_t>(e.wages) + e.self_employment);
   Amount exclusion = exclusion_for(e.total, !nyc);
   if (line_char(l.part_year) == 'X' && months >= 1 && months <= kMaxMonths)
     exclusion = round_amount(
@@ -265,13 +259,13 @@ void calculate_nyc_earnings_tax(int copy_number) {
   set_line_amount(l::nyc_e_taxable_wages, taxable_wages);
   const Amount wage_tax = apply_rate(taxable_wages, kNycWageRate);
   set_line_amount(l::nyc_e_wage_tax, wage_tax);
-  const Amount se_exclusion = saturate(static_cast<int64_t>(e.exclusion) - wage_exclusion);
+  const Amount se_exclusion = saturate_amount(static_cast<int64_t>(e.exclusion) - wage_exclusion);
   set_line_amount(l::nyc_e_se_exclusion, se_exclusion);
   const Amount taxable_se = minus_not_below_zero(e.self_employment, se_exclusion);
   set_line_amount(l::nyc_e_taxable_se, taxable_se);
   const Amount se_tax = apply_rate(taxable_se, kNycSelfEmploymentRate);
   set_line_amount(l::nyc_e_se_tax, se_tax);
-  const Amount tax = saturate(static_cast<int64_t>(se_tax) + wage_tax);
+  const Amount tax = saturate_amount(static_cast<int64_t>(se_tax) + wage_tax);
   set_line_amount(l::nyc_e_tax, tax);
 
   // Copies beyond the slots have nowhere to leave their results.

@@ -17,14 +17,8 @@ namespace {
 
 constexpr Rate kFullRate = 10000;
 
-Amount saturate(int64_t value) {
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<Amount>(value);
-}
-
-Amount add(Amount a, Amount b) { return saturate(static_cast<int64_t>(a) + b); }
-Amount subtract(Amount a, Amount b) { return saturate(static_cast<int64_t>(a) - b); }
+Amount add(Amount a, Amount b) { return saturate_amount(static_cast<int64_t>(a) + b); }
+Amount subtract(Amount a, Amount b) { return saturate_amount(static_cast<int64_t>(a) - b); }
 Amount minus_not_below_zero(Amount a, Amount b) {
   const Amount d = subtract(a, b);
   return d < 0 ? 0 : d;
@@ -34,7 +28,7 @@ Amount smaller(Amount a, Amount b) { return a < b ? a : b; }
 Amount sum_lines(const LineRef* lines, int n) {
   int64_t total = 0;
   for (int k = 0; k < n; ++k) total += line_amount(lines[k]);
-  return saturate(total);
+  return saturate_amount(total);
 }
 
 void zero_lines(const LineRef* lines, int n) {
@@ -223,7 +217,7 @@ void calculate_property_credit() {
   Amount additions = 0;
   if (main_form() == 1) {
     agi = line_amount(ref::f1::federal_agi);
-    additions = saturate(static_cast<int64_t>(line_amount(ref::f1::retirement_addition)) +
+    additions = saturate_amount(static_cast<int64_t>(line_amount(ref::f1::retirement_addition)) +
                          line_amount(ref::f1::other_additions) + line_amount(ref::f1::addition_1));
   } else if (main_form() == 2) {
     agi = line_amount(ref::f2::short_federal_agi);
@@ -269,7 +263,7 @@ void calculate_property_credit() {
   const int32_t steps = (income > 0 ? income - 1 : income) / 100000;
   const int64_t limit = line_char(l::rp_elderly_box) == 'X' ? 37500 - 1700 * int64_t{steps}
                                                            : 7500 - 200 * int64_t{steps};
-  const Amount rounded_limit = round_amount(saturate(limit));
+  const Amount rounded_limit = round_amount(saturate_amount(limit));
   set_line_amount(l::rp_limit, rounded_limit);
 
   const Amount credit_computed = smaller(rounded_limit, before_limit);
@@ -339,7 +333,7 @@ void calculate_minimum_tax() {
   offset -= line_amount(shared_line(ref::f1::real_property_tax_credit,
                                     ref::f2::real_property_tax_credit,
                                     ref::f3::real_property_tax_credit));
-  const Amount tax_offset = offset < 0 ? 0 : saturate(offset);
+  const Amount tax_offset = offset < 0 ? 0 : saturate_amount(offset);
   set_line_amount(l::mt_tax_offset, tax_offset);
 
   const Amount after_offset = minus_not_below_zero(after_deduction, tax_offset);
@@ -401,7 +395,7 @@ void calculate_investment_credit() {
       long_form_amount(ref::f1::total_subtractions, ref::f3::total_subtractions) +
       long_form_amount(ref::f1::other_additions, ref::f3::other_additions) +
       long_form_amount(ref::f1::addition_1, ref::f3::addition_1);
-  set_line_amount(l::ic_modifications, saturate(modifications));
+  set_line_amount(l::ic_modifications, saturate_amount(modifications));
   const Amount ny_agi = add(line_amount(l::ic_modifications), line_amount(l::ic_return_19));
   set_line_amount(l::ic_ny_agi, ny_agi);
   set_line_amount(l::ic_business_agi, business_agi);
@@ -415,7 +409,7 @@ void calculate_investment_credit() {
                       long_form_amount(ref::f1::household_credit_amount,
                                        ref::f3::household_credit_amount) -
                       long_form_amount(ref::f1::child_care_credit, ref::f3::child_care_credit);
-  const Amount ic_tax = set_amount_unless_protected(l::ic_tax, saturate(tax));
+  const Amount ic_tax = set_amount_unless_protected(l::ic_tax, saturate_amount(tax));
 
   Rate ratio = rate_of(income_business, income_all);
   if (ratio > kFullRate) ratio = kFullRate;

@@ -41,14 +41,8 @@ constexpr Rate kYonkersEarningsRate = 50;
 constexpr char kPubNote[] = "See Pub 150";
 constexpr char kBlankNote[] = "           ";
 
-Amount saturate(int64_t value) {
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<Amount>(value);
-}
-
-Amount add(Amount a, Amount b) { return saturate(static_cast<int64_t>(a) + b); }
-Amount subtract(Amount a, Amount b) { return saturate(static_cast<int64_t>(a) - b); }
+Amount add(Amount a, Amount b) { return saturate_amount(static_cast<int64_t>(a) + b); }
+Amount subtract(Amount a, Amount b) { return saturate_amount(static_cast<int64_t>(a) - b); }
 Amount not_below_zero(Amount a) { return a < 0 ? 0 : a; }
 Amount smaller(Amount a, Amount b) { return a < b ? a : b; }
 
@@ -353,7 +347,7 @@ void calculate_estimated_tax() {
   const Amount less_deduction = not_below_zero(subtract(ny_agi, deduction));
   set_line_amount(ref::f10::es_income_less_deduction, less_deduction);
   const int16_t dependents = line_count(ref::f10::es_dependents);
-  const Amount exemption = saturate(static_cast<int64_t>(dependents) * kDependentExemption);
+  const Amount exemption = saturate_amount(static_cast<int64_t>(dependents) * kDependentExemption);
   set_line_amount(ref::f10::es_exemption, exemption);
   const Amount taxable = not_below_zero(subtract(less_deduction, exemption));
   set_line_amount(ref::f10::es_taxable_income, taxable);
@@ -467,7 +461,7 @@ void calculate_estimated_tax() {
   for (int k = 0; k < 4; ++k)
     for (int i = 0; i < 3; ++i) {
       const Amount due =
-          k < 3 ? quarter[i] : subtract(balance[i], saturate(static_cast<int64_t>(quarter[i]) * 3));
+          k < 3 ? quarter[i] : subtract(balance[i], saturate_amount(static_cast<int64_t>(quarter[i]) * 3));
       apply_credit(kTaxColumns[i].voucher[k], due, &credit);
     }
   for (int k = 0; k < 4; ++k) {

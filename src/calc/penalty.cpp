@@ -128,14 +128,8 @@ const MainLines& main_lines() {
   }
 }
 
-Amount saturate(int64_t value) {
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<Amount>(value);
-}
-
-Amount add(Amount a, Amount b) { return saturate(static_cast<int64_t>(a) + b); }
-Amount subtract(Amount a, Amount b) { return saturate(static_cast<int64_t>(a) - b); }
+Amount add(Amount a, Amount b) { return saturate_amount(static_cast<int64_t>(a) + b); }
+Amount subtract(Amount a, Amount b) { return saturate_amount(static_cast<int64_t>(a) - b); }
 Amount not_below_zero(Amount a) { return a < 0 ? 0 : a; }
 
 Amount truncate_cents(double value) {

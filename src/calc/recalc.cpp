@@ -79,12 +79,6 @@ bool is_blank_description(const LineRef& description) {
   return spaces >= kStatementDescriptionWidth;
 }
 
-Amount saturate(int64_t value) {
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<Amount>(value);
-}
-
 // Stores the value into the line of the resident parent definition by its
 // kind; a line of another kind keeps its bytes.
 void store_parent_value(int form, int line, Amount value) {
@@ -176,7 +170,7 @@ void total_statement(int copy_index) {
     if (!is_blank_description(row.description) || amount != 0) empty = false;
     total += amount;
   }
-  Amount sum = saturate(total);
+  Amount sum = saturate_amount(total);
   set_line_amount(ref::f17::statement_total, sum);
   const CopyEntry& entry = g_copies.entries[copy_index];
   if (empty) return;

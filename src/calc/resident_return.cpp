@@ -33,13 +33,7 @@ constexpr int kItemizedWorksheetForm = 16;
 // The top state rate, single precision as the flat-tax worksheet uses it.
 constexpr float kTopStateRate = 0.07875f;
 
-Amount saturate(int64_t value) {
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<Amount>(value);
-}
-
-Amount sum2(Amount a, Amount b) { return saturate(static_cast<int64_t>(a) + b); }
+Amount sum2(Amount a, Amount b) { return saturate_amount(static_cast<int64_t>(a) + b); }
 
 int holds_form(int form) { return g_catalog[form].copy_count != 0; }
 
@@ -162,13 +156,13 @@ void remove_high_income_worksheet() {
 
 Amount not_below_zero(Amount a, Amount b) {
   const int64_t difference = static_cast<int64_t>(a) - b;
-  return difference < 0 ? 0 : saturate(difference);
+  return difference < 0 ? 0 : saturate_amount(difference);
 }
 
 Amount sum_of(const Amount* values, int n) {
   int64_t total = 0;
   for (int i = 0; i < n; ++i) total += values[i];
-  return saturate(total);
+  return saturate_amount(total);
 }
 
 Amount whole_dollars(Amount amount) {

@@ -11,11 +11,6 @@ constexpr int kTaxYear = 93;  // the tax year's last two digits
 
 // A count typed into a 16-bit line can make a product no 32-bit amount
 // holds; such a figure is held at the largest amount instead of wrapping.
-Amount saturate_amount(int64_t value) {
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<Amount>(value);
-}
 
 Amount times_count(int32_t count, Amount per_unit) {
   return saturate_amount(static_cast<int64_t>(count) * per_unit);

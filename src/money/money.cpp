@@ -219,3 +219,9 @@ void make_path(char* out, const char* directory, const char* name, const char* e
   append_without_spaces(out, &used, name);
   append_without_spaces(out, &used, extension);
 }
+
+Amount saturate_amount(int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<Amount>(value);
+}

@@ -11,6 +11,9 @@ using Rate = int32_t;    // units of 0.0001: 10000 = 100 %
 Amount round_amount(Amount amount);  // whole dollars when rounding is "Y"
 Amount apply_rate(Amount amount, Rate rate);
 Rate rate_of(int32_t a, int32_t b);
+// A sum or product worked in 64 bits, held to the Amount range instead of
+// wrapping.
+Amount saturate_amount(int64_t value);
 
 // Right-justified in width; the buffer holds width + 1.
 void format_number(int32_t value, char* buffer, int width, int decimals);

@@ -197,3 +197,14 @@ TEST(MakePath, OverlongPartsAreCutToPathLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaturateAmount, HoldsWideResultsToTheAmountRange) {
+  EXPECT_EQ(saturate_amount(123456), 123456);
+  EXPECT_EQ(saturate_amount(static_cast<int64_t>(INT32_MAX) + 1), INT32_MAX);
+  EXPECT_EQ(saturate_amount(static_cast<int64_t>(INT32_MIN) - 1), INT32_MIN);
+  EXPECT_EQ(saturate_amount(-5), -5);
+}
+
+}  // namespace
