@@ -8,7 +8,7 @@
 
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
-#include "editor/copies.h"
+#include "store/copy_table.h"
 #include "form_lines.h"
 #include "money/money.h"
 #include "platform/console.h"

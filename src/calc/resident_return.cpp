@@ -11,7 +11,7 @@
 #include "calc/return_steps.h"
 #include "calc/schedules.h"
 #include "calc/tax_rules.h"
-#include "editor/copies.h"
+#include "store/copy_table.h"
 #include "form_lines.h"
 #include "money/money.h"
 #include "settings/settings.h"

@@ -10,6 +10,7 @@
 #include "platform/dosfs.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
+#include "store/copy_table.h"
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "ui/messages.h"
@@ -39,27 +40,21 @@ int fail_transfer() {
   return 0;
 }
 
-int is_copy_in_use(int copy) {
-  if (copy < 0 || copy >= kMaxCopies || copy > g_copies.last_copy) return 0;
-  int form = g_copies.entries[copy].form;
-  return form >= 1 && form < kFormCount;
-}
+}  // namespace
 
-char find_temp_drive() {
+char temp_drive_letter() {
   char letter = g_settings.temp_dir[0];
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
   if (letter >= 'A' && letter <= 'Z' && g_settings.temp_dir[1] == ':') return letter;
   return static_cast<char>('A' + dos_current_drive());
 }
 
-}  // namespace
-
 int write_copy(int copy) {
-  if (!is_copy_in_use(copy)) return fail_transfer();
+  if (!copy_in_use(copy)) return fail_transfer();
   CopyEntry& entry = g_copies.entries[copy];
   int form = entry.form;
   if (!open_for_transfer(1)) return fail_transfer();
-  if (!keeps_file_open() && disk_free_space(find_temp_drive()) < kWorkFileSpaceNeeded)
+  if (!keeps_file_open() && disk_free_space(temp_drive_letter()) < kWorkFileSpaceNeeded)
     return fail_transfer();
   if (!load_form(form)) return fail_transfer();
   int moved = entry.work_file_position < 0
@@ -79,7 +74,7 @@ int write_copy(int copy) {
 }
 
 int read_copy(int copy) {
-  if (!is_copy_in_use(copy)) return fail_transfer();
+  if (!copy_in_use(copy)) return fail_transfer();
   const CopyEntry& entry = g_copies.entries[copy];
   int form = entry.form;
   if (!open_for_transfer(0)) return fail_transfer();
@@ -126,7 +121,7 @@ int select_copy(int form, int copy) {
   // A copy that could not be written out stays resident: reading the next
   // copy over it would lose its data.
   if (!write_copy(resident)) return 0;
-  if (is_copy_in_use(copy) && g_copies.entries[copy].work_file_position < 0) {
+  if (copy_in_use(copy) && g_copies.entries[copy].work_file_position < 0) {
     init_form_data(form);
   } else if (!read_copy(copy)) {
     return 0;

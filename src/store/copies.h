@@ -6,6 +6,10 @@ constexpr const char* kWorkFileName = "TEMP!";
 constexpr const char* kWorkFileExtension = ".S93";
 constexpr int kWorkFileSpaceNeeded = 20000;  // bytes free before a transfer, mode 1
 
+// The drive letter of the work file's directory: the settings' temporary
+// directory when it names a drive, else the current drive.
+char temp_drive_letter();
+
 // Forgets every form's copies: the catalogue's counts and the table's end.
 void clear_copy_bookkeeping();
 
