@@ -89,6 +89,15 @@ Rate income_percentage(Amount income) {
   return 0;
 }
 
+// The business part of the income as a share of the whole, held to 0..100 %:
+// a negative whole (a New York AGI below zero) would otherwise turn the
+// share of the tax, and so the credit, negative.
+Rate business_share(Amount business, Amount whole) {
+  const Rate ratio = rate_of(business, whole);
+  if (ratio < 0) return 0;
+  return ratio > kFullRate ? kFullRate : ratio;
+}
+
 }  // namespace
 
 void calculate_resident_summary() {
@@ -411,8 +420,7 @@ void calculate_investment_credit() {
                       long_form_amount(ref::f1::child_care_credit, ref::f3::child_care_credit);
   const Amount ic_tax = set_amount_unless_protected(l::ic_tax, saturate_amount(tax));
 
-  Rate ratio = rate_of(income_business, income_all);
-  if (ratio > kFullRate) ratio = kFullRate;
+  const Rate ratio = business_share(income_business, income_all);
   set_line_amount(l::ic_ratio, ratio);
   const Amount tax_share = apply_rate(ic_tax, ratio);
   set_line_amount(l::ic_tax_share, tax_share);
@@ -441,8 +449,7 @@ void calculate_investment_credit() {
     const Amount net = minus_not_below_zero(total, carry_reduce);
     set_line_amount(l::ic_carry_net, net);
     const Amount carry_tax = set_amount_unless_protected(l::ic_carry_tax, ic_tax);
-    Rate carry_ratio = rate_of(income_business, income_all);
-    if (carry_ratio > kFullRate) carry_ratio = kFullRate;
+    const Rate carry_ratio = business_share(income_business, income_all);
     set_line_amount(l::ic_carry_ratio, carry_ratio);
     const Amount share = apply_rate(carry_tax, carry_ratio);
     set_line_amount(l::ic_carry_share, share);

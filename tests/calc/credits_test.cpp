@@ -395,6 +395,24 @@ TEST_F(InvestmentCredit, TheRatioIsLimitedAndTheTaxMayBeProtected) {
   EXPECT_EQ(g_results.investment_credit, 40000);
 }
 
+// A New York AGI below zero makes the share negative; it counts as none, so
+// neither the credit nor the carried credit turns negative.
+TEST_F(InvestmentCredit, ANegativeIncomeGivesNoNegativeCredit) {
+  business_return();
+  set_line_amount(f1::federal_agi, -1000000);
+  set_line_amount(f4::ic_carry, 100000);
+  calculate_investment_credit();
+  ASSERT_LT(line_amount(f4::ic_income_all), 0);
+  EXPECT_GT(line_amount(f4::ic_income_business), 0);
+  EXPECT_EQ(line_amount(f4::ic_ratio), 0);
+  EXPECT_EQ(line_amount(f4::ic_tax_share), 0);
+  EXPECT_EQ(line_amount(f4::ic_credit_allowed), 0);
+  EXPECT_EQ(line_amount(f4::ic_carry_ratio), 0);
+  EXPECT_EQ(line_amount(f4::ic_carry_share), 0);
+  EXPECT_EQ(line_amount(f4::ic_carry_allowed), 0);
+  EXPECT_EQ(g_results.investment_credit, 0);
+}
+
 // Carried credit $1,000, $200 + $100 used: $700 left, $150 added, $50
 // reduced: $800 net; allowed the least of $800, $700 and $717.30; recapture
 // $150 - $50 = $100 makes $800, against the limit.

@@ -51,6 +51,8 @@ TEST(MessageTable, BeepDigitsAndEmptyEntries) {
   EXPECT_STREQ(message_entry(kMsgPrinterNotReady), "2Printer not ready. Correct and press any key.");
   EXPECT_STREQ(message_entry(kMsgBadDate), "2Bad date format. Enter as MM-DD-YY (04-15-94)");
   EXPECT_STREQ(message_entry(kMsgHelpNotAvailable), "1Help not available for this topic");
+  EXPECT_STREQ(message_entry(44), "1Not enough memory to link to the forms service");
+  EXPECT_STREQ(message_entry(46), "1Forms service not installed");
 }
 
 TEST_F(MessageLine, ShowMessageClearsAreaWritesTextAndBeepsByDigit) {
