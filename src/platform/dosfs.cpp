@@ -870,6 +870,42 @@ int dos_is_directory(const char* dos_path) {
   return host_is_directory(host);
 }
 
+namespace {
+
+// The host path of a file that may not exist yet, with the folder that
+// would hold it resolved through its links, so that two routes to one
+// folder give one text. 1/0.
+int settled_host_path(const char* host, char* out, int size) {
+  char folder[kHostPathMax];
+  if (!copy_bounded(folder, sizeof folder, host)) return 0;
+  char* slash = std::strrchr(folder, '/');
+  if (!slash) return 0;
+  const char* name = host + (slash - folder) + 1;
+  if (slash == folder) slash[1] = '\0';
+  else *slash = '\0';
+  char real[kHostPathMax];
+  if (!realpath(folder, real)) return 0;
+  return join_host(real, name, out, size);
+}
+
+}  // namespace
+
+int dos_same_file(const char* dos_path_a, const char* dos_path_b) {
+  char host_a[kHostPathMax], host_b[kHostPathMax];
+  if (map_dos_path(dos_path_a, kCreate, host_a, sizeof host_a) != kPathOk) return 0;
+  if (map_dos_path(dos_path_b, kCreate, host_b, sizeof host_b) != kPathOk) return 0;
+  struct stat st_a, st_b;
+  int have_a = stat(host_a, &st_a) == 0;
+  int have_b = stat(host_b, &st_b) == 0;
+  if (have_a && have_b) return st_a.st_dev == st_b.st_dev && st_a.st_ino == st_b.st_ino;
+  if (have_a != have_b) return 0;
+  char settled_a[kHostPathMax], settled_b[kHostPathMax];
+  if (!settled_host_path(host_a, settled_a, sizeof settled_a) ||
+      !settled_host_path(host_b, settled_b, sizeof settled_b))
+    return 0;
+  return std::strcmp(settled_a, settled_b) == 0;
+}
+
 int dos_find_first(const char* dos_pattern, DosFindData* find, int attributes) {
   if (!find) return 0;
   find->state = nullptr;

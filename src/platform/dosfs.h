@@ -76,6 +76,13 @@ int dos_delete(const char* dos_path);                    // 1/0, files only
 int dos_rename(const char* from_path, const char* to_path);
 int dos_exists(const char* dos_path);  // file or directory; 1/0
 int dos_is_directory(const char* dos_path);
+// 1 when two DOS paths name the same file or folder once resolved: other
+// spellings ("C:\X\D", "c:\x\..\x\D\."), and two drive letters mapped
+// to one host folder. What exists on both sides is compared by device and
+// inode; otherwise the resolved host paths are compared (the folder that
+// would hold the file, with its links resolved, and the name). 0 otherwise,
+// and for a path that cannot be resolved.
+int dos_same_file(const char* dos_path_a, const char* dos_path_b);
 
 // Directory entry attributes.
 constexpr int kDosAttrReadOnly = 0x01;

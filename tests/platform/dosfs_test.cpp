@@ -365,6 +365,39 @@ TEST_F(DosFsTest, RenameReplacesTheTargetAndDeleteTakesOnlyFiles) {
   EXPECT_EQ(dos_delete("D:\\DATA\\R2.NY3"), 0);
 }
 
+TEST_F(DosFsTest, SameFileSeesThroughSpellingsDrivesAndLinks) {
+  write("X/D/R1.NY3", "one");
+  write("X/D/R2.NY3", "two");
+  fs::create_directories(host("Y"));
+  map_drive('E', (root_ + "/X").c_str());
+  fs::create_symlink(host("X/D"), host("Y/LINK"));
+  struct Case {
+    const char* a;
+    const char* b;
+    int same;
+  };
+  const Case cases[] = {
+      {"D:\\X\\D", "D:\\X\\D\\", 1},
+      {"D:\\X\\D", "D:\\X\\D\\.", 1},
+      {"D:\\X\\D", "d:\\x\\..\\x\\d", 1},
+      {"D:\\X\\D", "E:\\D", 1},               // two letters, one folder
+      {"D:\\X\\D\\R1.NY3", "e:\\d\\r1.ny3", 1},
+      {"D:\\X\\D\\R1.NY3", "D:\\Y\\LINK\\R1.NY3", 1},  // through a link
+      {"D:\\X\\D\\NEW.NY3", "E:\\D\\new.ny3", 1},  // neither exists yet
+      {"D:\\X\\D\\NEW.NY3", "D:\\Y\\LINK\\NEW.NY3", 1},
+      {"D:\\X\\D\\R1.NY3", "D:\\X\\D\\R2.NY3", 0},
+      {"D:\\X\\D", "D:\\X", 0},
+      {"D:\\X\\D\\R1.NY3", "D:\\X\\D\\NEW.NY3", 0},  // one exists, one not
+      {"D:\\X\\D\\NEW.NY3", "D:\\X\\D\\NEW2.NY3", 0},
+      {"D:\\NOWHERE\\A.NY3", "D:\\NOWHERE\\A.NY3", 0},  // cannot be resolved
+      {"Q:\\X", "Q:\\X", 0},                    // no such drive
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos_same_file(c.a, c.b), c.same) << c.a << " " << c.b;
+    EXPECT_EQ(dos_same_file(c.b, c.a), c.same) << c.b << " " << c.a;
+  }
+}
+
 TEST_F(DosFsTest, FindMatchesNameAndExtensionSeparatelyAndListsOnly83Names) {
   for (const char* name : {"SMITH.NY3", "jones.ny3", "Long-Name-File.ny3", "A.B.NY3", "ROE.BNY",
                            "NOEXT", "ADAMS.NY30", "x.ny3", "X.NY3", ".hidden"})
