@@ -10,7 +10,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Ninja when it is there; otherwise CMake's default generator.
 generator=()
 command -v ninja >/dev/null 2>&1 && [ ! -f "$build_dir/Makefile" ] && generator=(-G Ninja)
-cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DZI93_SANITIZE=ON -DZI93_TESTS=ON >/dev/null
+cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DZI93_SANITIZE=ON -DZI93_TESTS=ON -DZI93_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j "$jobs"
 cd "$build_dir"
 ctest --output-on-failure -j "$jobs"
