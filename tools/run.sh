@@ -2,9 +2,12 @@
 # Builds ZI93 and starts it in this terminal from the user's program
 # directory (ZI93_HOME, default ~/zi93). Only the program's own files are
 # refreshed there: saved returns, backups and ZI93.OPT are never touched, so
-# rebuilding or deleting the build tree loses nothing.
+# rebuilding or deleting the build tree loses nothing. Installs the packages
+# the build needs first.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source "$source_dir/tools/setup-packages.sh"
+zi93_setup_packages build
 build_dir=${ZI93_BUILD:-$source_dir/build}
 home_dir=${ZI93_HOME:-$HOME/zi93}
 

@@ -31,7 +31,12 @@ void console_set_shift_state(uint16_t state) { g_console_driver.set_shift_state(
 void console_bell() { g_console_driver.bell(); }
 void console_suspend() { g_console_driver.suspend(); }
 void console_resume() { g_console_driver.resume(); }
-void console_end(int status) { g_console_driver.end(status); }
+// A driver's end does not come back; if one ever did, the process still ends
+// here with the status asked for, as every caller expects.
+void console_end(int status) {
+  g_console_driver.end(status);
+  std::exit(status);
+}
 
 void reset_console_screen() {
   for (auto& row : g_screen.cells)

@@ -42,7 +42,7 @@ struct ConsoleDriver {
   void (*bell)();
   void (*suspend)();            // hand the terminal to a child program
   void (*resume)();             // take it back and repaint everything
-  [[noreturn]] void (*end)(int status);  // end the program with this status
+  void (*end)(int status);      // end the program with this status; never returns
 };
 extern ConsoleDriver g_console_driver;
 

@@ -189,7 +189,7 @@ TEST_F(EstimatedTax, PublicationNote) {
   };
   set_line_amount(f10::es_wages, 4000000);
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(1, c.status) + std::to_string(c.prior));
+    SCOPED_TRACE(std::string(1, c.status).append(std::to_string(c.prior)));
     set_line_char(f1::filing_status, c.status);
     set_line_amount(f1::total_state_tax, c.prior);
     set_line_text(f10::es_note, c.before);

@@ -125,7 +125,7 @@ TEST(ShippedScreensSource, PagesDrawAsPainted) {
     if (page == 0 || line.empty() || line[0] < '0' || line[0] > '9' || bar == std::string::npos) continue;
     int row = std::stoi(line);
     std::string painted = line.substr(bar + 1);
-    for (size_t at; (at = painted.find("\xC2\xA4")) != std::string::npos;) painted.replace(at, 2, " ");
+    for (size_t at; (at = painted.find("\xC2\xA4")) != std::string::npos;) painted.replace(at, 2, 1, ' ');
     painted.erase(painted.find_last_not_of(' ') + 1);
     std::vector<std::string> screen = render_page(def, page);
     std::string drawn;

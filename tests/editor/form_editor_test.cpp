@@ -145,7 +145,7 @@ ScenarioResult run_editor(const ProgramDirectory& dir, int form, const std::stri
 }
 
 std::string page_status(int page, int pages) {
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "PG %2d of %2d", page, pages);
   return text;
 }

@@ -95,7 +95,10 @@ TEST_F(Directory, TheCacheLastsWhileItsFirstFileDoes) {
 TEST_F(Directory, AnEmptyAndAFullDirectoryAreReported) {
   EXPECT_EQ(read(), 0);
   EXPECT_EQ(message_text(), "No tax returns found on data drive/path");
-  for (int n = 0; n < kDirectoryEntryMax + 3; ++n) dir_.write("R" + std::to_string(n) + ".NY3", "");
+  for (int n = 0; n < kDirectoryEntryMax + 3; ++n) {
+    const std::string number = std::to_string(n);
+    dir_.write("R" + number + ".NY3", "");
+  }
   g_ui.message_pending = 0;
   g_return_directory.stale = 1;
   EXPECT_EQ(read(), kDirectoryEntryMax);

@@ -78,16 +78,19 @@ TEST_F(Catalogue, ATextOverItsPoolIsCutAndTheRestStillLoads) {
   // Ten titles of 97 characters and their NULs take 980 of the 1000 bytes.
   std::string catalogue;
   std::string long_title(97, 'T');
-  for (int form = 0; form < kFormCount; ++form)
-    catalogue += "C" + std::to_string(form) + "," + long_title + ",Y,2,D" + std::to_string(form) + ",\n";
+  for (int form = 0; form < kFormCount; ++form) {
+    const std::string number = std::to_string(form);
+    catalogue += "C" + number + "," + long_title + ",Y,2,D" + number + ",\n";
+  }
   dir_.write(kCatalogFileName, catalogue);
   dir_.write(kDefinitionsFileName, header_with_offsets(kDefinitionHeaderOffsets));
   load_form_catalog();
 
   for (int form = 0; form < kFormCount; ++form) {
     const FormEntry& row = g_catalog[form];
-    EXPECT_EQ(row.code, "C" + std::to_string(form));
-    EXPECT_EQ(row.description, "D" + std::to_string(form));
+    const std::string number = std::to_string(form);
+    EXPECT_EQ(row.code, "C" + number);
+    EXPECT_EQ(row.description, "D" + number);
     EXPECT_EQ(row.max_copies, 2);
   }
   EXPECT_EQ(g_catalog[9].title, long_title);

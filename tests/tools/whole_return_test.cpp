@@ -69,7 +69,8 @@ class WholeReturn : public ::testing::Test {
   // The value shown for a named line of a form's first copy, "<missing>"
   // when there is none.
   static std::string value(const std::string& shown, int form, const std::string& name) {
-    std::string key = " " + std::to_string(form) + " ";
+    const std::string number = std::to_string(form);
+    const std::string key = " " + number + " ";
     size_t at = 0;
     while ((at = shown.find(" " + name + " ", at)) != std::string::npos) {
       size_t start = shown.rfind('\n', at);

@@ -23,8 +23,8 @@ RetResult run_ret(const ProgramDirectory& dir, const std::string& command, const
                   const std::vector<std::string>& rest = {}) {
   std::string line = std::string(ZI93_BUILD_DIR) + "/zi93-ret " + command + " " + quoted(dir.path()) +
                      " " + quoted(dir.file(file));
-  for (const std::string& arg : rest) line += " " + quoted(arg);
-  line += " 2>" + quoted(dir.file("ret-stderr.txt"));
+  for (const std::string& arg : rest) line.append(" ").append(quoted(arg));
+  line.append(" 2>").append(quoted(dir.file("ret-stderr.txt")));
   RetResult result;
   if (FILE* pipe = popen(line.c_str(), "r")) {
     char buffer[4096];

@@ -28,7 +28,7 @@ const char* const kLowWords[kLastLowCode + 1] = {
 const char* const kHighWords[kLastHighCode - kFirstHighCode + 1] = {
     "of",   "to",   "or",   "on",   "is",   "as",   "en",   "ed",   "er",   "re",
     "es",   "If",   "if",   "by",   "ln",   "th",   "\xCD\xCD\x10", "\xCD\xCD\x10*",
-    "\xCD\xCD\x10" "C", "line", "the", "and", "ing", "for", "not", "are", "all", "ate",
+    ("\xCD\xCD\x10" "C"), "line", "the", "and", "ing", "for", "not", "are", "all", "ate",
     "use",  "ent",  "tax",  "Tax",  "you",  "tion", "heck", "Form", "from", "able",
     "loss", "year", "PART", "more", "must", "less", "amount", "here", "paid", "income"};
 
