@@ -6,6 +6,7 @@
 #include "money/money.h"
 #include "platform/bytes.h"
 #include "platform/console.h"
+#include "platform/screen_words.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "ui/screen.h"
@@ -16,35 +17,14 @@ uint8_t g_pick_marks[kFormCount];
 
 namespace {
 
-constexpr uint8_t kRunEscape = 242;
-constexpr uint8_t kWordPrefix = 175;
-constexpr uint8_t kFirstWordCode = 127;
+constexpr uint8_t kRunEscape = kTextRunEscape;
+constexpr uint8_t kWordPrefix = kTextWordPrefix;
+constexpr uint8_t kFirstWordCode = kFirstHighWord;
 constexpr int kBoxEscapeLength = 13;
 constexpr int kFieldBufferSize = 192;  // widest field plus an overlong number
 
 constexpr uint8_t kClassMenu = 2;
 constexpr uint8_t kClassMenuKey = 3;
-
-const char* const kLowWords[45] = {
-    "",          "disabled", "Schedule",     "property",  "expense",     "worksheet",
-    "interest",  "instruction", "deduction", "business",  "Amount",      "report",
-    "through",   "depreciation", "FORM",     "Multiply",  "Subtract",    "payment",
-    "dependent", "withheld", "security",     "INCOME",    "spouse",      "smaller",
-    "mploye",    "benefits", "child",        "ctivity",
-    "Paperwork Reduction Act Notice, see ",
-    "total",     "Total",    "credit",       "Enter",     "enter",       "return",
-    "filing",    "receive",  "contribution", "calculat",  "support",     "installment",
-    "percentage", "insurance", "investment", "qualifying"};
-
-// The arrow words 143 to 145 are two double horizontal lines and a
-// right-pointing triangle of the PC character set.
-const char* const kHighWords[48] = {
-    "of",   "to",   "or",   "on",   "is",   "as",   "en",   "ed",   "er",
-    "re",   "es",   "If",   "if",   "by",   "ln",   "th",   "\xCD\xCD\x10",
-    "\xCD\xCD\x10*", ("\xCD\xCD\x10" "C"), "line", "the", "and", "ing", "for",
-    "not",  "are",  "all",  "ate",  "use",  "ent",  "tax",  "Tax",  "you",
-    "tion", "heck", "Form", "from", "able", "loss", "year", "PART", "more",
-    "must", "less", "amount", "here", "paid", "income"};
 
 // One-character texts for the codes that stand for themselves.
 char g_single_chars[256][2];
@@ -396,8 +376,8 @@ void draw_description(int form) {
 }  // namespace
 
 const char* expand_word(int code) {
-  if (code >= 1 && code <= 44) return kLowWords[code];
-  if (code >= kFirstWordCode && code < kWordPrefix) return kHighWords[code - kFirstWordCode];
+  if ((code >= 1 && code <= kLastLowWord) || (code >= kFirstHighWord && code <= kLastHighWord))
+    return dictionary_word(code);
   if (code <= 0 || code > 255) return "";
   if (!g_single_chars_ready) {
     for (int c = 0; c < 256; ++c) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "datac_fixture.h"
+#include "platform/screen_words.h"
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "ui/menus.h"
@@ -63,11 +64,12 @@ TEST(Encoding, EveryStorableTextExpandsBackToItself) {
 }
 
 // The compiler carries its own copies of tables that the program fixes; they
-// must not drift apart.
+// must not drift apart. The words it packs are the words the drawing shows.
 TEST(Encoding, TablesAgreeWithTheProgram) {
   for (int code = 1; code <= 174; ++code) {
     if (code > 44 && code < 127) continue;
-    EXPECT_STREQ(look_up_word(code), expand_word(code)) << code;
+    EXPECT_STRNE(dictionary_word(code), "") << code;
+    EXPECT_STREQ(dictionary_word(code), expand_word(code)) << code;
   }
   for (int form = 0; form < kFormCount; ++form) {
     EXPECT_EQ(kDatacDataSizes[form], kFormDataSizes[form]) << form;

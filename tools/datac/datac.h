@@ -87,10 +87,6 @@ int has_fixed_layout(int form);
 
 // ---- Screen text ---------------------------------------------------------
 
-// The dictionary word of a code (1..44, 127..174) in PC characters; "" for
-// codes that have none.
-const char* look_up_word(int code);
-
 // Converts one UTF-8 character at text[i] to its PC byte; returns the bytes
 // used, or 0 when it has no PC form. The empty-record marker is not a PC
 // character and is handled by the caller.

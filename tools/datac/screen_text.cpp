@@ -1,36 +1,20 @@
-// Screen text of the data files: source characters to PC bytes, the word
-// dictionary, and the encoder that packs a record's text with dictionary
+// Screen text of the data files: source characters to PC bytes and the
+// encoder that packs a record's text with dictionary
 // codes and the run-length escape (and its inverse, for checking).
 #include <cstring>
 
 #include "datac/datac.h"
 #include "platform/cp437.h"
+#include "platform/screen_words.h"
 
 namespace {
 
-constexpr uint8_t kRunEscape = 242;
-constexpr uint8_t kWordPrefix = 175;
-constexpr int kFirstHighCode = 127;
-constexpr int kLastHighCode = 174;
-constexpr int kLastLowCode = 44;
+constexpr uint8_t kRunEscape = kTextRunEscape;
+constexpr uint8_t kWordPrefix = kTextWordPrefix;
+constexpr int kFirstHighCode = kFirstHighWord;
+constexpr int kLastHighCode = kLastHighWord;
+constexpr int kLastLowCode = kLastLowWord;
 constexpr int kMaxRun = 254;  // a count of 255 would end the text in the file
-
-const char* const kLowWords[kLastLowCode + 1] = {
-    "",         "disabled",  "Schedule",   "property",     "expense",    "worksheet",
-    "interest", "instruction", "deduction", "business",    "Amount",     "report",
-    "through",  "depreciation", "FORM",     "Multiply",    "Subtract",   "payment",
-    "dependent", "withheld", "security",   "INCOME",       "spouse",     "smaller",
-    "mploye",   "benefits",  "child",      "ctivity",
-    "Paperwork Reduction Act Notice, see ", "total", "Total", "credit", "Enter", "enter",
-    "return",   "filing",    "receive",    "contribution", "calculat",   "support",
-    "installment", "percentage", "insurance", "investment", "qualifying"};
-
-const char* const kHighWords[kLastHighCode - kFirstHighCode + 1] = {
-    "of",   "to",   "or",   "on",   "is",   "as",   "en",   "ed",   "er",   "re",
-    "es",   "If",   "if",   "by",   "ln",   "th",   "\xCD\xCD\x10", "\xCD\xCD\x10*",
-    ("\xCD\xCD\x10" "C"), "line", "the", "and", "ing", "for", "not", "are", "all", "ate",
-    "use",  "ent",  "tax",  "Tax",  "you",  "tion", "heck", "Form", "from", "able",
-    "loss", "year", "PART", "more", "must", "less", "amount", "here", "paid", "income"};
 
 // Bytes the drawing would take for something other than the character:
 // dictionary codes, the word prefix and the run escape.
@@ -58,12 +42,6 @@ int has_fixed_layout(int form) {
     case 1: case 2: case 3: case 6: case 8: case 11: case 17: return 1;
     default: return 0;
   }
-}
-
-const char* look_up_word(int code) {
-  if (code >= 1 && code <= kLastLowCode) return kLowWords[code];
-  if (code >= kFirstHighCode && code <= kLastHighCode) return kHighWords[code - kFirstHighCode];
-  return "";
 }
 
 int source_char_to_pc(const std::string& text, size_t i, uint8_t* out) {
@@ -97,7 +75,7 @@ int encode_screen_text(const std::string& pc, int words, std::string* out) {
     }
     if (words) {
       for (int code = 1; code <= kLastHighCode; ++code) {
-        const char* word = look_up_word(code);
+        const char* word = dictionary_word(code);
         int length = static_cast<int>(std::strlen(word));
         if (length == 0 || i + length > n || pc.compare(static_cast<size_t>(i), static_cast<size_t>(length), word) != 0)
           continue;
@@ -139,12 +117,12 @@ std::string expand_screen_text(const std::string& encoded) {
     } else if (b == kWordPrefix) {
       if (i + 1 >= n) break;
       uint8_t k = static_cast<uint8_t>(encoded[i + 1]);
-      const char* word = look_up_word(k);
+      const char* word = dictionary_word(k);
       if (word[0] != 0) shown += word;
       else if (k != 0) shown += static_cast<char>(k);
       i += 2;
     } else if (b >= kFirstHighCode && b <= kLastHighCode) {
-      shown += look_up_word(b);
+      shown += dictionary_word(b);
       i += 1;
     } else {
       shown += static_cast<char>(b);
