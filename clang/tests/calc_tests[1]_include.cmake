@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/build/clang/tests/calc_tests[1]_tests.cmake")
-  include("/work/wt/build/clang/tests/calc_tests[1]_tests.cmake")
-else()
-  add_test(calc_tests_NOT_BUILT calc_tests_NOT_BUILT)
-endif()

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/build/clang/tests/datac_tests[1]_tests.cmake")
-  include("/work/wt/build/clang/tests/datac_tests[1]_tests.cmake")
-else()
-  add_test(datac_tests_NOT_BUILT datac_tests_NOT_BUILT)
-endif()

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/build/clang/tests/files_tests[1]_tests.cmake")
-  include("/work/wt/build/clang/tests/files_tests[1]_tests.cmake")
-else()
-  add_test(files_tests_NOT_BUILT files_tests_NOT_BUILT)
-endif()

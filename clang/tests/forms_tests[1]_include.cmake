@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/build/clang/tests/forms_tests[1]_tests.cmake")
-  include("/work/wt/build/clang/tests/forms_tests[1]_tests.cmake")
-else()
-  add_test(forms_tests_NOT_BUILT forms_tests_NOT_BUILT)
-endif()

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/build/clang/tests/money_tests[1]_tests.cmake")
-  include("/work/wt/build/clang/tests/money_tests[1]_tests.cmake")
-else()
-  add_test(money_tests_NOT_BUILT money_tests_NOT_BUILT)
-endif()

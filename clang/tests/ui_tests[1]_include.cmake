@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/build/clang/tests/ui_tests[1]_tests.cmake")
-  include("/work/wt/build/clang/tests/ui_tests[1]_tests.cmake")
-else()
-  add_test(ui_tests_NOT_BUILT ui_tests_NOT_BUILT)
-endif()
