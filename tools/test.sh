@@ -7,6 +7,9 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${ZI93_TEST_BUILD:-$source_dir/build-test}
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# The layers below the screens include nothing of them.
+bash "$source_dir/tools/check_layers.sh"
+
 # Ninja when it is there; otherwise CMake's default generator.
 generator=()
 command -v ninja >/dev/null 2>&1 && [ ! -f "$build_dir/Makefile" ] && generator=(-G Ninja)
