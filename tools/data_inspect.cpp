@@ -36,7 +36,10 @@ int open_program(const char* program_dir) {
   reset_console_screen();
   g_ui.display_kind = 'C';
   set_default_attributes('C');
-  load_form_catalog();
+  if (!load_form_catalog()) {
+    std::fprintf(stderr, "zi93-data: the form catalogue or definitions file is missing\n");
+    return 0;
+  }
   if (!allocate_form_memory()) return 0;
   copy_text(g_store.screens_file_name, "NYSCRN1.S93", 12);
   return 1;

@@ -13,6 +13,9 @@ default_build=$source_dir/build-test
 build_dir=${ZI93_TEST_BUILD:-$default_build}
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# The layers below the screens include nothing of them.
+bash "$source_dir/tools/check_layers.sh"
+
 # Ninja when it is there; otherwise CMake's default generator.
 generator=()
 command -v ninja >/dev/null 2>&1 && [ ! -f "$build_dir/Makefile" ] && generator=(-G Ninja)

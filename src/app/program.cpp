@@ -136,7 +136,8 @@ void initialise_program(const char* program_path) {
   save_cursor_shape();
   hide_cursor();
 
-  load_form_catalog();
+  g_definition_notice = {show_status, clear_status};
+  if (!load_form_catalog()) fatal_error(kMsgProgramDisk);
   blank_return_identity();
   g_return_directory.stale = 1;
   if (allocate_form_memory() == kNoMemory) fatal_error(kMsgNoMemory);

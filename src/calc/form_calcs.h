@@ -3,6 +3,7 @@
 // forms 12 and 13 are also told the copy's number among its form's copies,
 // which selects their slots in the ResultCells.
 #pragma once
+#include "money/money.h"
 
 void calculate_resident_return();      // form 1
 void calculate_short_return();         // form 2
@@ -21,5 +22,10 @@ void calculate_estimated_payments();   // form 14
 void calculate_high_income_tax();      // form 15
 void calculate_itemized_worksheet();   // form 16
 
-// The return's result line on row 24 of the editor.
-void show_return_summary();
+// The figures of the return's result line, which all three main forms fill.
+struct ReturnResult {
+  Amount total_tax;
+  Amount overpayment;
+  Amount balance_due;
+};
+ReturnResult return_result();

@@ -8,24 +8,18 @@
 
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
-#include "store/copy_table.h"
 #include "form_lines.h"
 #include "money/money.h"
-#include "platform/console.h"
 #include "store/catalog.h"
 #include "store/copies.h"
+#include "store/copy_table.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "ui/screen.h"
 
 RecalculationLog g_recalculation_log;
 
 namespace {
 
-constexpr int kNoticeRow = 24;
-constexpr int kNoticeColumn = 3;
-constexpr int kNoticeEnd = 54;
-constexpr uint8_t kIntensityBit = 0x08;
 constexpr int kStatementRowCount = 45;
 constexpr int kStatementDescriptionWidth = 30;
 
@@ -69,14 +63,20 @@ void compute_entry(int copy_index) {
   calculate_copy(copy_index);
 }
 
-void clear_notice_row() { clear_window(0, kNoticeRow, 1, kNoticeRow, kNoticeEnd); }
-
 bool is_blank_description(const LineRef& description) {
   const char* text = line_text(description);
   int spaces = 0;
   for (int i = 0; i < kStatementDescriptionWidth && i < description.width && text[i] != 0; ++i)
     if (text[i] == ' ') ++spaces;
   return spaces >= kStatementDescriptionWidth;
+}
+
+// The message of a copy that could not be swapped in during the pass, for
+// the caller to show; the work file's note is taken over.
+MessageCode take_trouble() {
+  MessageCode trouble = g_work_file.trouble;
+  g_work_file.trouble = 0;
+  return trouble;
 }
 
 // Stores the value into the line of the resident parent definition by its
@@ -123,23 +123,18 @@ void calculate_copy(int copy_index) {
   }
 }
 
-void recalculate_all() {
-  g_ui.current_attr = static_cast<uint8_t>(g_attrs.message | kIntensityBit);
-  clear_notice_row();
-  put_text(kNoticeRow, kNoticeColumn, kRecalculatingNotice);
-  console_present();
+MessageCode recalculate_all() {
   g_recalculation_log.count = 0;
   int last = g_copies.last_copy < kMaxCopies ? g_copies.last_copy : kMaxCopies - 1;
   for (int k = last; k >= 0; --k) compute_entry(k);
   // The main form's routine may add or remove its worksheet copy, so the
   // forward pass runs to the table's end as it now stands.
   for (int k = 1; k <= g_copies.last_copy && k < kMaxCopies; ++k) compute_entry(k);
-  g_ui.current_attr = g_attrs.clear;
-  clear_notice_row();
+  return take_trouble();
 }
 
-void recalculate(int copy_index) {
-  if (copy_index < 0 || copy_index > g_copies.last_copy || copy_index >= kMaxCopies) return;
+MessageCode recalculate(int copy_index) {
+  if (copy_index < 0 || copy_index > g_copies.last_copy || copy_index >= kMaxCopies) return 0;
   // The main form's routine may renumber the table (its worksheet copy), so
   // the starting copy is found again by form and number at the end.
   int start_form = g_copies.entries[copy_index].form;
@@ -154,10 +149,10 @@ void recalculate(int copy_index) {
     if (is_main_form(entry.form) || !has_calculation(entry.form)) break;
     k = find_copy(entry.parent_form, entry.parent_copy);
   }
-  if (!has_calculation(start_form)) return;
+  if (!has_calculation(start_form)) return take_trouble();
   int start = find_copy(start_form, is_main_form(start_form) ? 1 : start_number);
-  if (start < 0 || !load_form(start_form)) return;
-  select_copy(start_form, start);
+  if (start >= 0 && load_form(start_form)) select_copy(start_form, start);
+  return take_trouble();
 }
 
 void total_statement(int copy_index) {

@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #include "store/forms.h"
-
-constexpr const char* kRecalculatingNotice = "Re-calculating..";
+#include "store/message_codes.h"
 
 // The CopyTable indices that the last recalculate_all or recalculate
 // computed, in the order computed; kept so that order can be checked.
@@ -17,13 +16,15 @@ struct RecalculationLog {
 extern RecalculationLog g_recalculation_log;
 
 // Computes every copy of the return, from the last CopyTable entry down to
-// the main form and then forward again from entry 1, with the notice on
-// row 24. Afterwards the last entry computed is current.
-void recalculate_all();
+// the main form and then forward again from entry 1. Afterwards the last
+// entry computed is current. 0, or the MessageCode of a copy that could not
+// be swapped in (it was not computed) for the caller to show.
+MessageCode recalculate_all();
 
 // Computes the copy, then its parent and so on up to the main form; the
-// starting copy's form and copy are current again afterwards.
-void recalculate(int copy_index);
+// starting copy's form and copy are current again afterwards. 0 or a
+// MessageCode, as recalculate_all.
+MessageCode recalculate(int copy_index);
 
 // The routine of the copy's form on the copy, which the caller has made
 // current. An entry whose form is not 1..18 is skipped.

@@ -19,7 +19,6 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "ui/screen.h"
 
 namespace {
 
@@ -610,21 +609,7 @@ void calculate_itemized_worksheet() {
   set_line_amount(main->itemized_subtraction, subtraction);
 }
 
-void show_return_summary() {
-  clear_window(0, 24, 1, 24, 53);
-  g_ui.current_attr = g_attrs.message;
-  char number[16];
-  put_text(24, 4, "TAX = ");
-  format_number(line_amount(ref::f1::total_tax), number, 10, 2);
-  put_text(24, 15, number);
-  const Amount overpayment = line_amount(ref::f1::overpayment);
-  if (overpayment > 0) {
-    put_text(24, 25, "  OVERPAID = ");
-    format_number(overpayment, number, 10, 2);
-    put_text(24, 38, number);
-  } else {
-    put_text(24, 25, "  BALANCE DUE = ");
-    format_number(line_amount(ref::f1::balance_due), number, 10, 2);
-    put_text(24, 41, number);
-  }
+ReturnResult return_result() {
+  return {line_amount(ref::f1::total_tax), line_amount(ref::f1::overpayment),
+          line_amount(ref::f1::balance_due)};
 }

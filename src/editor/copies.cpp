@@ -8,6 +8,7 @@
 
 #include "app/menu_targets.h"
 #include "editor/editor_state.h"
+#include "editor/result_line.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
 #include "money/money.h"
@@ -230,6 +231,13 @@ void offer_forms() {
   clear_pick_slots(n);
 }
 
+// A copy that could not be made: a work-file failure on the way is shown
+// first, then the refusal itself over it.
+void refuse_copy() {
+  show_store_trouble();
+  show_message(kMsgCantSupportMore);
+}
+
 // A multi-copy form reached through its parent's attachment line: the list
 // of the copies on that line, offered again after each edit.
 void open_through_parent_line(int form) {
@@ -239,12 +247,16 @@ void open_through_parent_line(int form) {
   int parent_form = last->parent_form;
   if (!is_main_form(parent_form) && g_catalog[parent_form].copy_count == 0 &&
       create_attached_copy(parent_form) < 0) {
-    show_message(kMsgCantSupportMore);
+    refuse_copy();
     return;
   }
   for (;;) {
     int parent = find_copy(parent_form, 1);
-    if (parent < 0 || !load_form(parent_form) || !select_copy(parent_form, parent)) return;
+    if (parent < 0 || !load_form(parent_form)) return;
+    if (!select_copy(parent_form, parent)) {
+      show_store_trouble();
+      return;
+    }
     int chosen = open_line_support(parent, last->parent_line);
     if (chosen < 1) return;
     edit_form_copy(chosen);
@@ -280,7 +292,7 @@ void open_listed_form(int form) {
     return;
   }
   int made = create_attached_copy(form);
-  if (made < 0) show_message(kMsgCantSupportMore);
+  if (made < 0) refuse_copy();
   else edit_form_copy(made);
 }
 
@@ -391,6 +403,7 @@ bool any_marked() {
 int create_support_copy(int form, int parent_copy, int line) {
   MessageCode refusal = 0;
   int made = add_support_copy(form, parent_copy, line, &refusal);
+  if (made < 0) show_store_trouble();
   if (made < 0 && refusal != 0) show_message(refusal);
   return made;
 }

@@ -16,6 +16,7 @@
 #include "editor/calculator.h"
 #include "editor/copies.h"
 #include "editor/editor_state.h"
+#include "editor/result_line.h"
 #include "editor/validation.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
@@ -102,7 +103,9 @@ bool find_own_copy(EditorFrame* frame) {
 bool make_own_copy_resident(EditorFrame* frame) {
   if (!find_own_copy(frame)) return false;
   if (!load_form(frame->form)) return false;
-  return select_copy(frame->form, frame->copy_index) == 1;
+  if (select_copy(frame->form, frame->copy_index) == 1) return true;
+  show_store_trouble();
+  return false;
 }
 
 // --- small drawing helpers ----------------------------------------------------------
@@ -209,7 +212,7 @@ bool redraw(EditorFrame* frame) {
   // The copy is found again first, so that the recalculation is of this
   // copy and not of whatever now stands at its old index.
   if (!entry_holds(*frame) && !make_own_copy_resident(frame)) return false;
-  recalculate(frame->copy_index);
+  recalculate_copy(frame->copy_index);
   if (frame->full_redraw) {
     clear_rows(1, kLastFormRow);
     clear_rows(kKeyBarRow, kKeyBarRow);
@@ -296,7 +299,7 @@ CommandResult leave_form(EditorFrame* frame) {
     // when it draws again.
     return kLeave;
   }
-  recalculate(frame->copy_index);
+  recalculate_copy(frame->copy_index);
   set_copy_label(frame->form, frame->copy_index);
   if (frame->form > 3 || g_editor.return_saved) return kLeave;
   g_editor.leave_request = 0;
@@ -304,7 +307,7 @@ CommandResult leave_form(EditorFrame* frame) {
     clear_message_line();
     return kLeave;
   }
-  recalculate(frame->copy_index);
+  recalculate_copy(frame->copy_index);
   g_editor.return_saved = static_cast<uint8_t>(save_return());
   if (g_editor.return_saved) {
     clear_message_line();
@@ -338,7 +341,7 @@ void open_supporting_form(EditorFrame* frame) {
   const LineRecord* line = form_line(frame->form, frame->line);
   int support = line ? line->support_form : 0;
   for (;;) {
-    recalculate(frame->copy_index);
+    recalculate_copy(frame->copy_index);
     set_copy_label(frame->form, frame->copy_index);
     int chosen = open_line_support(frame->copy_index, frame->line);
     if (chosen < 1) {
@@ -355,7 +358,7 @@ void open_supporting_form(EditorFrame* frame) {
 }
 
 void open_forms_list(EditorFrame* frame) {
-  recalculate(frame->copy_index);
+  recalculate_copy(frame->copy_index);
   set_copy_label(frame->form, frame->copy_index);
   reset_copies_list_position();
   forms_list(frame->form);
@@ -363,7 +366,7 @@ void open_forms_list(EditorFrame* frame) {
 }
 
 void print_return_from_editor(EditorFrame* frame) {
-  recalculate(frame->copy_index);
+  recalculate_copy(frame->copy_index);
   print_from_editor();
   make_own_copy_resident(frame);
 }
@@ -377,7 +380,7 @@ void import_federal_data(EditorFrame* frame) {
 // Deleting forms; kLeave when this editor's copy was deleted or moved.
 CommandResult delete_forms_from_editor(EditorFrame* frame) {
   set_copy_label(frame->form, frame->copy_index);
-  if (delete_forms() == -1) recalculate_all();
+  if (delete_forms() == -1) recalculate_with_notice();
   if (!entry_holds(*frame)) return kLeave;
   make_own_copy_resident(frame);
   return kStay;
@@ -462,7 +465,7 @@ void tax_summary_figures(Amount figures[kTaxSummaryFigures]) {
 void show_tax_summary(EditorFrame* frame) {
   // Figures of the entries as they now stand: a value typed since the last
   // redraw has not been through the calculations yet.
-  recalculate(frame->copy_index);
+  recalculate_copy(frame->copy_index);
   Amount figures[kTaxSummaryFigures];
   tax_summary_figures(figures);
   copy_text(g_store.screens_file_name, kSetupScreensFile, 12);
@@ -524,7 +527,7 @@ CommandResult run_editor_menu(EditorFrame* frame) {
         return delete_forms_from_editor(frame);
       case '3': {
         restore_window(kSavedTop, 1, kSavedBottom, 80, kept);
-        recalculate(frame->copy_index);
+        recalculate_copy(frame->copy_index);
         uint8_t saved = g_editor.return_saved;
         save_return();
         g_editor.return_saved = saved;
@@ -591,7 +594,7 @@ CommandResult act_on_command(EditorFrame* frame, KeyCode key) {
       make_own_copy_resident(frame);
       return kStay;
     case kKeyF2:
-      recalculate(frame->copy_index);
+      recalculate_copy(frame->copy_index);
       g_editor.return_saved = static_cast<uint8_t>(save_return());
       make_own_copy_resident(frame);
       return kStay;
@@ -627,7 +630,7 @@ CommandResult act_on_command(EditorFrame* frame, KeyCode key) {
       return kStay;
     case kKeyAltQ:
       g_editor.leave_request = 2;
-      recalculate(frame->copy_index);
+      recalculate_copy(frame->copy_index);
       return leave_form(frame);
     case kKeyAltD:
       return delete_forms_from_editor(frame);
@@ -717,7 +720,10 @@ void edit_form_copy(int copy_index) {
   if (g_catalog[frame.form].resident_copy == 0 && frame.form > 3) init_form_data(frame.form);
   // Editing another copy's data under this copy's name would change the
   // wrong copy, so a copy that cannot be brought in is not edited.
-  if (!select_copy(frame.form, copy_index)) return;
+  if (!select_copy(frame.form, copy_index)) {
+    show_store_trouble();
+    return;
+  }
   if (frame.form == kStatementForm) set_statement_heading(frame.form, copy_index);
   frame.page = 1;
   frame.line = first_input_line(frame.form, 1);

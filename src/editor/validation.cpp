@@ -233,7 +233,9 @@ bool make_resident(int form, int copy_index) {
   if (copy_index < 0 || copy_index > g_copies.last_copy) return false;
   if (g_copies.entries[copy_index].form != form) return false;
   if (!load_form(form)) return false;
-  return select_copy(form, copy_index) == 1;
+  if (select_copy(form, copy_index) == 1) return true;
+  show_store_trouble();
+  return false;
 }
 
 // The first characters of text (up to a NUL), padded with blanks to width.

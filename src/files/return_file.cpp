@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "calc/recalc.h"
 #include "calc/result_cells.h"
+#include "editor/result_line.h"
 #include "files/return_directory.h"
 #include "files/return_identity.h"
 #include "money/money.h"
@@ -500,6 +501,7 @@ int write_return_records(DosFile* file) {
       return 0;
     }
     if (!select_copy(entry.form, k)) {
+      show_store_trouble();
       show_message(kMsgErrorLoading);
       return 0;
     }
@@ -555,8 +557,9 @@ int store_return(const char* directory) {
   }
   if (!saved && backed_up) dos_rename(backup_path, return_path);
   dos_delete(temporary_path);
-  if (resident_form >= 1 && resident_form < kFormCount && load_form(resident_form))
-    select_copy(resident_form, resident_copy);
+  if (resident_form >= 1 && resident_form < kFormCount && load_form(resident_form) &&
+      !select_copy(resident_form, resident_copy))
+    show_store_trouble();
   return saved;
 }
 
@@ -598,13 +601,14 @@ int load_return() {
     dos_close(file);
   }
   if (failure != 0) {
-    // The temp-storage failure has shown its message already.
-    if (failure != kMsgTempStorage) show_message(failure);
+    // A work-file failure is the failure named here.
+    g_work_file.trouble = 0;
+    show_message(failure);
     reset_return();
     return 0;
   }
   g_copies.last_copy = static_cast<uint16_t>(progress.count - 1);
-  if (progress.recalculate) recalculate_all();
+  if (progress.recalculate) recalculate_with_notice();
   return 1;
 }
 

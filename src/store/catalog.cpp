@@ -5,11 +5,9 @@
 
 #include <cstring>
 
-#include "app/program.h"
 #include "money/money.h"
 #include "platform/bytes.h"
 #include "platform/dosfs.h"
-#include "ui/messages.h"
 
 FormEntry g_catalog[kFormCount];
 ActiveForm g_active;
@@ -112,15 +110,14 @@ DosFile* open_program_file(const char* name, const char* mode) {
   if (file) return file;
   char path[kDosPathMax];
   make_path(path, "B:", name, "");
-  file = dos_open(path, mode);
-  if (!file) fatal_error(kMsgProgramDisk);
-  return file;
+  return dos_open(path, mode);
 }
 
 }  // namespace
 
 int load_form_catalog() {
   DosFile* file = open_program_file(kCatalogFileName, "r");
+  if (!file) return 0;
   TextPool codes{g_catalog_texts.codes, kCodePoolSize, 0};
   TextPool titles{g_catalog_texts.titles, kTitlePoolSize, 0};
   TextPool descriptions{g_catalog_texts.descriptions, kDescriptionPoolSize, 0};
@@ -133,6 +130,7 @@ int load_form_catalog() {
   // A short header leaves the offsets it lacks at 0: those forms simply
   // have no definition.
   file = open_program_file(kDefinitionsFileName, "rb");
+  if (!file) return 0;
   uint8_t header[kDefinitionHeaderOffsets * 4] = {};
   int got = dos_read(file, header, static_cast<int>(sizeof header));
   dos_close(file);

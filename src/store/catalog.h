@@ -40,8 +40,8 @@ extern const AttachmentRow kAttachments[];
 // kEndOfFormList.
 extern const uint8_t kFormDisplayOrder[];
 
-// Reads both files into g_catalog; a file found neither here nor on B: is
-// fatal (MessageCode 0). Returns 1.
+// Reads both files into g_catalog. 1, or 0 when a file is found neither
+// here nor on B: (the start-up then ends with MessageCode 0).
 int load_form_catalog();
 
 // Makes the form (0..18) active: points g_active at its tables, flags and

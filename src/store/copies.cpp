@@ -13,7 +13,7 @@
 #include "store/copy_table.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "ui/messages.h"
+#include "store/message_codes.h"
 
 namespace {
 
@@ -34,9 +34,11 @@ void end_transfer() {
   g_work_file.file = nullptr;
 }
 
+// The store draws nothing: the failure waits in the record for the screen
+// that owns the operation, which may be several calls up.
 int fail_transfer() {
   end_transfer();
-  show_message(kMsgTempStorage);
+  g_work_file.trouble = kMsgTempStorage;
   return 0;
 }
 

@@ -21,7 +21,6 @@
 #include "money/money.h"
 #include "platform/dosfs.h"
 #include "store/catalog.h"
-#include "ui/messages.h"
 
 namespace {
 
@@ -49,6 +48,7 @@ constexpr FixedLayouts collect_fixed_layouts() {
 }  // namespace
 
 FixedLayouts g_fixed_layouts = collect_fixed_layouts();
+DefinitionNotice g_definition_notice = {nullptr, nullptr};
 
 namespace {
 
@@ -446,11 +446,11 @@ int read_definition(int form, const char* path) {
     dos_close(file);
     return 0;
   }
-  show_status(kWorkingStatus);
+  if (g_definition_notice.show) g_definition_notice.show(kWorkingStatus);
   ByteReader reader{file, {}, 0, 0};
   int ok = parse_items(form, &reader);
   dos_close(file);
-  clear_status();
+  if (g_definition_notice.clear) g_definition_notice.clear();
   return ok;
 }
 

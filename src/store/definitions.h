@@ -8,6 +8,15 @@
 
 constexpr const char* kWorkingStatus = "Working. Please wait...";
 
+// The notice while a definition is read from disk (kWorkingStatus). The
+// store draws nothing itself: the layer that owns the screen sets these at
+// start-up, and while they are null a read shows nothing.
+struct DefinitionNotice {
+  void (*show)(const char* text);
+  void (*clear)();
+};
+extern DefinitionNotice g_definition_notice;
+
 // Fixed-layout slot tables, by form: slots[f][line] is the byte offset of the
 // line's slot in the form's data area (-1 = no slot), counts[f] the table's
 // length. Filled from the generated line tables; null for packed forms.

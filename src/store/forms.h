@@ -134,6 +134,7 @@ struct DosFile;
 struct WorkFile {
   DosFile* file;             // open handle; null = closed
   char path[128];            // temporary-work directory + "TEMP!" + ".S93"
+  uint16_t trouble;          // MessageCode of a failed transfer until it is shown; 0 = none
 };
 extern WorkFile g_work_file;
 

@@ -116,6 +116,12 @@ void show_message(MessageCode code) {
   g_ui.message_pending = 1;
 }
 
+void show_store_trouble() {
+  MessageCode trouble = g_work_file.trouble;
+  g_work_file.trouble = 0;
+  if (trouble != 0) show_message(trouble);
+}
+
 void show_status(const char* text) {
   if (g_ui.message_pending) return;
   g_ui.current_attr = static_cast<uint8_t>(g_attrs.message ^ kBlinkBit);

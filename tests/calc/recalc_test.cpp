@@ -13,9 +13,6 @@
 namespace return_test {
 namespace {
 
-std::string g_row_24_when_shown;
-void note_row_24() { g_row_24_when_shown = screen_text(24, 1, 54); }
-
 class Recalc : public ReturnFixture {
  protected:
   static std::vector<int> computed() {
@@ -34,12 +31,12 @@ class Recalc : public ReturnFixture {
   }
 };
 
-TEST_F(Recalc, AReturnWithOnlyTheMainFormComputesItOnceUnderTheNotice) {
-  g_fake_console.on_present = note_row_24;
-  recalculate_all();
+// The calculations draw nothing; the editor puts up the notice.
+TEST_F(Recalc, AReturnWithOnlyTheMainFormComputesItOnceAndDrawsNothing) {
+  for (int column = 1; column <= 54; ++column) g_screen.cells[23][column - 1].ch = '#';
+  EXPECT_EQ(recalculate_all(), 0);
   EXPECT_EQ(computed(), std::vector<int>{0});
-  EXPECT_EQ(g_row_24_when_shown.substr(2, 16), "Re-calculating..");
-  EXPECT_EQ(screen_text(24, 1, 54), std::string(54, ' '));
+  EXPECT_EQ(screen_text(24, 1, 54), std::string(54, '#'));
 }
 
 TEST_F(Recalc, AFullRecalculationGoesBackwardThenForward) {

@@ -1,21 +1,15 @@
 // The resident returns over the real definitions: the long form from income
 // to refund, its worksheets for high incomes and itemized deductions, the
-// short form, the preparer block and the result line on row 24.
+// short form and the preparer block.
 #include <gtest/gtest.h>
-
-#include <initializer_list>
-#include <string>
-#include <utility>
 
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
 #include "calc/main_form_fixture.h"
 #include "calc/result_cells.h"
 #include "form_lines.h"
-#include "platform/console.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
-#include "ui/screen.h"
 
 namespace {
 
@@ -440,39 +434,6 @@ TEST_F(ShortReturn, AFederalDependentLosesTheExemption) {
     EXPECT_EQ(line_amount(f2::short_exemption), c.exemption);
     EXPECT_EQ(line_amount(f2::short_total_deductions), 600000 + c.exemption);
   }
-}
-
-std::string row_24(int column, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += static_cast<char>(g_screen.cells[23][column - 1 + i].ch);
-  return text;
-}
-
-// Row 24, columns 1 to 53, with the texts placed at their columns.
-std::string summary_row(std::initializer_list<std::pair<int, std::string>> texts) {
-  std::string row(53, ' ');
-  for (const auto& [column, text] : texts) row.replace(column - 1, text.size(), text);
-  return row;
-}
-
-TEST_F(ResidentReturn, TheSummaryShowsTheTaxAndTheOverpaymentOrBalance) {
-  reset_console_screen();
-  for (int column = 1; column <= 60; ++column) g_screen.cells[23][column - 1].ch = '#';
-  g_ui.current_attr = g_attrs.normal;
-  set_line_amount(f1::total_tax, 237000);
-  set_line_amount(f1::overpayment, 3000);
-  show_return_summary();
-  EXPECT_EQ(row_24(1, 53), summary_row({{4, "TAX = "}, {15, "   2370.00"},
-                                        {25, "  OVERPAID = "}, {38, "     30.00"}}));
-  EXPECT_EQ(row_24(54, 7), "#######");
-  EXPECT_EQ(g_ui.current_attr, g_attrs.message);
-  EXPECT_EQ(g_screen.cells[23][3].attr, g_attrs.message);
-
-  set_line_amount(f1::overpayment, 0);
-  set_line_amount(f1::balance_due, 12345);
-  show_return_summary();
-  EXPECT_EQ(row_24(1, 53), summary_row({{4, "TAX = "}, {15, "   2370.00"},
-                                        {25, "  BALANCE DUE = "}, {41, "    123.45"}}));
 }
 
 }  // namespace

@@ -99,9 +99,9 @@ TEST_F(Catalogue, ATextOverItsPoolIsCutAndTheRestStillLoads) {
   EXPECT_STREQ(g_catalog[18].title, "");
 }
 
-using CatalogueDeathTest = Catalogue;
-
-TEST_F(CatalogueDeathTest, AMissingFileEndsTheProgramWithStatus8) {
+// The store only says so; the program's start ends with status 8 (the
+// start-up scenarios check that).
+TEST_F(Catalogue, AMissingFileFailsTheRead) {
   const struct {
     const char* what;
     bool catalogue;
@@ -112,7 +112,7 @@ TEST_F(CatalogueDeathTest, AMissingFileEndsTheProgramWithStatus8) {
     map_drive('B', nullptr);
     if (c.catalogue) dir.write(kCatalogFileName, catalogue_row(0, 1));
     if (c.definitions) dir.write(kDefinitionsFileName, header_with_offsets(kDefinitionHeaderOffsets));
-    EXPECT_EXIT(load_form_catalog(), ::testing::ExitedWithCode(8), "") << c.what;
+    EXPECT_EQ(load_form_catalog(), 0) << c.what;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/message_codes.h"
 #include "store_fixture.h"
 #include "ui/screen.h"
 
@@ -72,8 +73,10 @@ class Copies : public ::testing::Test {
     auto size = std::filesystem::file_size(dir_.host("TEMP!.S93"), error);
     return error ? -1 : static_cast<int>(size);
   }
-  static bool temp_storage_error_shown() {
-    return message_row().find("Error with temp storage file") != std::string::npos;
+  // The store draws nothing: the failure waits for the screen in the work
+  // file's record.
+  static bool temp_storage_error_noted() {
+    return g_work_file.trouble == kMsgTempStorage && message_row().find("Error with temp") == std::string::npos;
   }
 
   ScratchDirectory dir_;
@@ -150,8 +153,9 @@ TEST_F(Copies, AWorkFileThatCannotBeUsedLeavesTheCopyResident) {
     if (c.path) std::strcpy(g_work_file.path, c.path);
     start_with_copy_1("ALPHA", 100);
     g_ui.message_pending = 0;
+    g_work_file.trouble = 0;
     EXPECT_EQ(select_copy(kForm, 2), 0) << c.what;
-    EXPECT_TRUE(temp_storage_error_shown()) << c.what;
+    EXPECT_TRUE(temp_storage_error_noted()) << c.what;
     EXPECT_EQ(g_catalog[kForm].resident_copy, 1) << c.what;
     EXPECT_EQ(text_value(), "ALPHA") << c.what;
     EXPECT_EQ(g_store.form_flags[kForm][1], kLineOverride | 3) << c.what;
@@ -166,8 +170,9 @@ TEST_F(Copies, AShortRecordIsNotReadIntoTheDataArea) {
   ASSERT_EQ(select_copy(kForm, 1), 1);
   std::filesystem::resize_file(dir_.host("TEMP!.S93"), kRecordBytes + 10);
   g_ui.message_pending = 0;
+  g_work_file.trouble = 0;
   EXPECT_EQ(select_copy(kForm, 2), 0);
-  EXPECT_TRUE(temp_storage_error_shown());
+  EXPECT_TRUE(temp_storage_error_noted());
   EXPECT_EQ(g_catalog[kForm].resident_copy, 1);
   EXPECT_EQ(text_value(), "ALPHA");
   EXPECT_EQ(g_work_file.file, nullptr);

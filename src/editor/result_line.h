@@ -1,0 +1,17 @@
+// What the editor shows of a recalculation on row 24: the notice while the
+// whole return is computed and the return's result line afterwards.
+#pragma once
+
+constexpr const char* kRecalculatingNotice = "Re-calculating..";
+
+// Computes the whole return under the notice; a copy that could not be
+// swapped is reported with its message afterwards.
+void recalculate_with_notice();
+
+// Computes the copy and its parents up to the main form; a copy that could
+// not be swapped is reported with its message.
+void recalculate_copy(int copy_index);
+
+// The return's result line on row 24: the tax, then the overpayment or the
+// balance due.
+void show_return_summary();

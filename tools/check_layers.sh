@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Checks that the layers below the screen reach only downwards: nothing in
+# the store, the calculations, the amounts, the federal data or the format
+# part of the return files includes a header of the screens (ui, editor,
+# app), directly or through the headers it includes. Prints each offending
+# chain and fails; prints nothing and succeeds when the layers are clean.
+#
+#   tools/check_layers.sh [source directory]   (default: this tree's src)
+set -euo pipefail
+src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
+
+# Every file of these folders is checked.
+lower_folders=(store calc money federal)
+
+# The files of src/files that hold the return file format, apart from the
+# dialogs that ask for names and show lists. Only these are checked there;
+# the folder's remaining files still draw and are to be split.
+files_format_part=(
+  files/return_identity.h
+  files/return_identity.cpp
+  files/return_file.h
+  files/return_directory.h
+)
+
+screen_pattern='^(ui|editor|app)/'
+
+# The quoted includes of a file.
+includes_of() {
+  sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$src/$1"
+}
+
+# Prints "file: a -> b -> screen header" for every screen header the file
+# reaches; each header is followed once per file checked.
+check_file() {
+  local start=$1
+  local -A seen=()
+  local -a queue=("$start")
+  local -A via=()
+  seen[$start]=1
+  local found=0
+  while [ ${#queue[@]} -gt 0 ]; do
+    local current=${queue[0]}
+    queue=("${queue[@]:1}")
+    local name
+    while IFS= read -r name; do
+      [ -n "${seen[$name]:-}" ] && continue
+      seen[$name]=1
+      via[$name]=$current
+      if [[ $name =~ $screen_pattern ]]; then
+        local chain=$name step=$current
+        while [ "$step" != "$start" ]; do
+          chain="$step -> $chain"
+          step=${via[$step]}
+        done
+        printf '%s: includes %s\n' "$start" "$chain"
+        found=1
+      elif [ -f "$src/$name" ]; then
+        # Headers outside the tree (generated ones) include nothing of it.
+        queue+=("$name")
+      fi
+    done < <(includes_of "$current")
+  done
+  return $found
+}
+
+status=0
+checked=()
+for folder in "${lower_folders[@]}"; do
+  [ -d "$src/$folder" ] || continue
+  while IFS= read -r path; do
+    checked+=("${path#"$src"/}")
+  done < <(find "$src/$folder" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+done
+for name in "${files_format_part[@]}"; do
+  [ -f "$src/$name" ] && checked+=("$name")
+done
+
+for name in "${checked[@]}"; do
+  check_file "$name" || status=1
+done
+if [ $status -ne 0 ]; then
+  echo "check_layers: a lower layer reaches the screens (ui, editor, app)" >&2
+fi
+exit $status
