@@ -17,7 +17,7 @@
 #include "editor/copies.h"
 #include "editor/editor_state.h"
 #include "editor/validation.h"
-#include "files/return_file.h"
+#include "files/return_dialogs.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
 #include "money/money.h"

@@ -128,10 +128,10 @@ void fill_description(const DirectoryEntry& entry, FileListMode mode, char* desc
   char path[kDosPathMax];
   if (mode == kListFederal) make_path(path, g_settings.federal_data_dir, entry.name, ".R93");
   else make_path(path, g_settings.data_dir, entry.name, kReturnExtension);
-  g_program.last_device_error = kNoDeviceError;
   char text[kDescriptionWidth + 1];
-  if (!read_return_description(path, text)) {
-    if (g_program.last_device_error != kNoDeviceError) show_message(kMsgDiskDriveError);
+  int device_error = 0;
+  if (!read_return_description(path, text, &device_error)) {
+    if (device_error) show_message(kMsgDiskDriveError);
     return;
   }
   trim_right(text);

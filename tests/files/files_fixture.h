@@ -20,6 +20,7 @@
 #include "app/program.h"
 #include "calc/result_cells.h"
 #include "files/return_directory.h"
+#include "files/return_dialogs.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
 #include "money/money.h"
