@@ -3,7 +3,7 @@
 // answered in menu_targets.cpp by returning to their caller at once.
 #pragma once
 
-#include "files/return_directory.h"  // choose_return_file
+#include "files/return_directory_screen.h"  // choose_return_file
 #include "files/return_dialogs.h"    // load_return
 #include "editor/form_editor.h"      // edit_form_copy
 #include "app/federal_link.h"        // federal_link_menu
