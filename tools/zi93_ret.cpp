@@ -151,10 +151,10 @@ int split_return_path(const char* host_file, char* directory, char* name) {
   char* slash = std::strrchr(dos, '\\');
   char* dot = std::strrchr(dos, '.');
   if (!slash || !dot || dot < slash || std::strcmp(dot, kReturnExtension) != 0) return 0;
-  int name_length = static_cast<int>(dot - slash - 1);
-  if (name_length < 1 || name_length > 8) return 0;
+  // The name is taken whole, however long: the save and the load refuse
+  // what is not a return's name.
   *dot = 0;
-  copy_text(name, slash + 1, 8);
+  copy_text(name, slash + 1, kDosPathMax - 1);
   slash[slash == dos + 2 ? 1 : 0] = 0;
   copy_text(directory, dos, kDirectoryWidth);
   return 1;
@@ -182,15 +182,28 @@ void make_new_return(int main_form) {
   begin_new_return(main_form);
 }
 
-// Saves the return as F2 does once its dialog is done; a saved file of the
-// name is kept as the backup. 1/0 after the program's message.
-int save_as_f2_does(const char* directory) {
+// The message of a save or load that failed, on row 24 as the program
+// shows it.
+void show_failure(MessageCode error) {
   g_ui.message_pending = 0;
   clear_status();
-  feed_keys("1", kKeyEsc);
-  int saved = store_return(directory);
-  feed_keys("", kKeyEsc);
-  return saved;
+  show_message(error);
+}
+
+// Saves the return as F2 does once its dialog is done; a saved file of the
+// name is kept as the backup. 1/0 after the program's message.
+int save_as_f2_does(const char* directory, const char* name) {
+  MessageCode error = 0;
+  if (save_return_to(directory, name, 1, &error)) return 1;
+  show_failure(error);
+  return 0;
+}
+
+int load_as_menu_does(const char* directory, const char* name) {
+  MessageCode error = 0;
+  if (load_return_from(directory, name, &error)) return 1;
+  show_failure(error);
+  return 0;
 }
 
 // Types every assignment, then computes each copy that was typed into, as
@@ -269,7 +282,7 @@ int main(int argc, char** argv) {
   }
   init_drive_map();
   char directory[kDirectoryWidth + 1];
-  char name[9];
+  char name[kDosPathMax];
   char dos_program[kDosPathMax];
   if (!split_return_path(return_file, directory, name) ||
       !host_to_dos_path(program_dir, dos_program, kDosPathMax - 10)) {
@@ -304,14 +317,12 @@ int main(int argc, char** argv) {
     copy_text(g_settings.data_dir, directory, kDirectoryWidth);
     if (command == "new") {
       make_new_return(new_form);
-      copy_text(g_return_id.name, name, 8);
-      if (save_as_f2_does(directory)) status = 0;
+      if (save_as_f2_does(directory, name)) status = 0;
     } else {
-      copy_text(g_return_id.name, name, 8);
-      if (load_return()) {
+      if (load_as_menu_does(directory, name)) {
         if (command == "set") {
           if (!apply_assignments(assignments)) reported = true;
-          else if (save_as_f2_does(directory)) status = 0;
+          else if (save_as_f2_does(directory, name)) status = 0;
         } else {
           if (recalc) recalculate_all();
           std::printf("return %s \"%s\"\n", trimmed(g_return_id.name, 8).c_str(),

@@ -3,8 +3,8 @@
 // answered in menu_targets.cpp by returning to their caller at once.
 #pragma once
 
-#include "files/return_directory.h"  // choose_return_file
-#include "files/return_file.h"       // load_return
+#include "files/return_directory_screen.h"  // choose_return_file
+#include "files/return_dialogs.h"    // load_return
 #include "editor/form_editor.h"      // edit_form_copy
 #include "app/federal_link.h"        // federal_link_menu
 #include "settings/setup_menu.h"     // setup_menu

@@ -18,7 +18,7 @@
 #include "editor/editor_state.h"
 #include "editor/result_line.h"
 #include "editor/validation.h"
-#include "files/return_file.h"
+#include "files/return_dialogs.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
 #include "money/money.h"

@@ -1,68 +1,30 @@
-// The lists of saved files that every file command starts from: reading a
-// directory into the cached ReturnDirectory (with its sort orders), the list
-// screen with its "File Search" and marking keys, and the picker that runs
-// them until the user has chosen.
+// The cached list of one directory's saved files that every file command
+// starts from: reading a directory into ReturnDirectory, with its sort
+// orders, and the texts of DOS date and time words. Nothing here draws: the
+// list screen and the picker are in return_directory_screen.h.
 #pragma once
 #include <cstdint>
 
 #include "files/return_identity.h"
-#include "platform/keys.h"
 
-// What a list is for; the mode decides the screens shown and the keys that
-// mark entries.
-enum FileListMode : uint8_t {
-  kListLoad,      // ".NY3", one return
-  kListRestore,   // ".BNY", several
-  kListDelete,    // ".NY3", several, no F9
-  kListCopyMove,  // ".NY3" in a FROM directory, several
-  kListFederal,   // ".R93" of the federal program, one
-  kListPrint,     // ".NY3", several
-};
+// 1 when the cached list may be shown again for the directory without
+// reading it: nothing has marked it stale and its first file is still there.
+int return_directory_fresh(const char* directory, const char* extension);
 
-constexpr int kListRowsPerPage = 16;
-constexpr char kMarkBlank = ' ';
-constexpr int kSearchWidth = 8;
+// Reads the files "*" + extension of the directory (normal files, at most
+// kDirectoryEntryMax) into g_return_directory, in the directory's own
+// order. The count of entries; *device_error (may be null) is 1 when a disk
+// error was met.
+int scan_return_directory(const char* directory, const char* extension, int* device_error);
 
-constexpr const char* kReadingStatus = "Reading directory...";
-constexpr const char* kSortingStatus = "Sorting directory...";
+// Sorts the entries by the directory sort setting ("2" by name, "3" oldest
+// first, "4" newest first) and marks the list fresh; "1" leaves the
+// directory's order and the list stale.
+void sort_return_directory(char order);
 
-// What one row of the list shows besides the entry's mark and name.
-struct FileListRow {
-  char description[26];  // 25 characters, trailing blanks cut to NULs
-  char date[9];          // MM-DD-YY
-  char time[6];          // HH:MM
-};
-
-// The list screen's state while it is shown.
-struct FileListState {
-  FileListRow rows[kListRowsPerPage];
-  char search[kSearchWidth + 1];  // blank-filled
-  int search_position;            // 0..7
-  int current;                    // entry index
-  int page_top;                   // entry index of the first row
-};
-extern FileListState g_file_list;
-
-// Fills g_return_directory with the files "*" + extension of the directory,
-// or reuses it while it is fresh. The count of entries.
-int read_return_directory(const char* directory, const char* extension);
-
-// Shows the list and runs its keys. marks holds kDirectoryEntryMax
-// characters; directory is a kDirectoryWidth + 1 buffer that F3 edits in
-// place. 0 after Enter (marks filled), else Esc, F10 or F3.
-int show_file_list(int count, char* directory, FileListMode mode, char* marks);
-
-// Reads and shows the list until the user decides: 1 with the marks of the
-// chosen entries (none marked when F3 led to an empty directory, which is
-// then put back), 0 when the directory holds no matching file, 27 when the
-// user left the list.
-int choose_files(char* directory, const char* extension, FileListMode mode, char* marks);
-
-// The return menu's choice of a return to load from the data directory: 1
-// with name set to the file name without extension (at most 8 characters
-// and a NUL), 27 when the list was left or nothing chosen, 0 when the data
-// directory holds no return.
-int choose_return_file(char* name);
+// The first n characters of name against text, as bytes, -1, 0 or 1; a name
+// that ends sooner compares as if padded with NULs.
+int compare_name_prefix(const char* name, const char* text, int n);
 
 // The last two decimal digits of a value into out[0..1], no terminator.
 void put_two_digits(char* out, int value);

@@ -1,34 +1,26 @@
-// Writes the return in memory to a ".NY3" file and reads one back. The save
-// never touches the last good file until a complete new one is on the disk:
-// the records go to a ".$$$" file, which is flushed to the disk and then
-// renamed over the return file in one step; the old file may first become
-// the ".BNY" backup. A load that meets anything malformed leaves the return
-// in memory reset, so that nothing half-read can be resumed or saved.
+// Writes the return in memory to a ".NY3" file and reads one back, without a
+// screen. The save never touches the last good file until a complete new
+// one is on the disk: the records go to a ".$$$" file, which is flushed to
+// the disk; only then does the old file become the ".BNY" backup and the new
+// one the ".NY3", each in one step, so that the return's own name always
+// names a whole file. A load that meets anything malformed stops with its
+// message code, so that nothing half-read can be resumed or saved.
 #include "files/return_file.h"
 
 #include <cstring>
 
-#include "app/program.h"
 #include "calc/recalc.h"
 #include "calc/result_cells.h"
-#include "editor/result_line.h"
 #include "files/return_directory.h"
 #include "files/return_identity.h"
 #include "money/money.h"
 #include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
-#include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "ui/entry.h"
-#include "ui/menus.h"
-#include "ui/messages.h"
-#include "ui/screen.h"
-
-#include "form_lines.h"
 
 namespace {
 
@@ -38,16 +30,6 @@ constexpr uint8_t kTypeResults = 'S';
 constexpr uint8_t kTypeIgnoredI = 'I';
 constexpr uint8_t kTypeIgnoredB = 'B';
 constexpr uint8_t kTypeLine = 'D';
-
-constexpr int kNoDeviceError = 255;
-
-// Pages of the menu screens file that the save uses.
-constexpr int kTitlePage = 1;
-constexpr int kSaveDialogPage = 4;
-constexpr int kOverwritePage = 5;
-
-constexpr int kStatusRow = 24;
-constexpr int kStatusColumn = 3;
 
 // Where the payload of an "H" record holds the description.
 constexpr int kHeaderDescriptionAt = kHeaderDateBytes + kHeaderTimeBytes;
@@ -100,15 +82,15 @@ int is_blank_text(const uint8_t* value, int width) {
 
 // --- writing --------------------------------------------------------------
 
-int write_record(DosFile* file, const uint8_t* bytes, int count) {
+int write_record(DosFile* file, const uint8_t* bytes, int count, MessageCode* error) {
   if (dos_write(file, bytes, count) == count) return 1;
-  show_message(kMsgDisketteError);
+  *error = kMsgDisketteError;
   return 0;
 }
 
-// The date and time as the clock on row 1 shows them, MM/DD/YY and HH:MM.
+// The date and time of the machine's clock, MM/DD/YY and HH:MM, as the clock
+// on row 1 shows them.
 void clock_text(char* date, char* time) {
-  update_clock();
   DosDateTime now;
   get_dos_date_time(&now);
   put_two_digits(date, now.month);
@@ -119,10 +101,9 @@ void clock_text(char* date, char* time) {
   put_two_digits(time, now.hour);
   time[2] = ':';
   put_two_digits(time + 3, now.minute);
-  if (g_ui.last_clock[0] != 0) std::memcpy(time, g_ui.last_clock, kHeaderTimeBytes);
 }
 
-int write_header(DosFile* file) {
+int write_header(DosFile* file, MessageCode* error) {
   uint8_t record[kHeaderRecordLength];
   put_u16le(record, static_cast<uint16_t>(kHeaderRecordLength));
   record[2] = kTypeHeader;
@@ -136,10 +117,10 @@ int write_header(DosFile* file) {
   for (; n < kDescriptionWidth && g_return_id.description[n] != 0; ++n)
     description[n] = static_cast<uint8_t>(g_return_id.description[n]);
   for (; n < kDescriptionWidth; ++n) description[n] = ' ';
-  return write_record(file, record, kHeaderRecordLength);
+  return write_record(file, record, kHeaderRecordLength, error);
 }
 
-int write_copy_record(DosFile* file, const CopyEntry& entry) {
+int write_copy_record(DosFile* file, const CopyEntry& entry, MessageCode* error) {
   uint8_t record[kCopyRecordLength];
   put_u16le(record, static_cast<uint16_t>(kCopyRecordLength));
   record[2] = kTypeCopy;
@@ -158,11 +139,13 @@ int write_copy_record(DosFile* file, const CopyEntry& entry) {
   // A work-file position means something only to the run that wrote it;
   // writing "not in the work file" keeps saves of the same return identical.
   put_u32le(p + kCopyPosition, static_cast<uint32_t>(-1));
-  return write_record(file, record, kCopyRecordLength);
+  return write_record(file, record, kCopyRecordLength, error);
 }
 
 // Whether a line gets a "D" record, and how many value bytes it carries.
-int stored_value_bytes(const LineRecord& line, uint8_t flags, int* bytes) {
+// A blank one-character line whose empty value is not a blank (the filing
+// status) is written too, or it would load as that value.
+int stored_value_bytes(int form, int m, const LineRecord& line, uint8_t flags, int* bytes) {
   const uint8_t* value = line.value;
   int code = line.kind & kKindCodeMask;
   if (!value) {
@@ -177,20 +160,20 @@ int stored_value_bytes(const LineRecord& line, uint8_t flags, int* bytes) {
   if (flags != 0) return 1;
   switch (code) {
     case kKindA: return 1;
-    case kKindB: return value[0] != ' ';
+    case kKindB: return value[0] != ' ' || empty_line_character(form, m) != ' ';
     case kKindY: return value[0] != '_';
     case kKindI: return get_i16le(value) != 0;
     default: return get_i32le(value) != 0;
   }
 }
 
-int write_line_records(DosFile* file, int form) {
+int write_line_records(DosFile* file, int form, MessageCode* error) {
   int last = g_catalog[form].last_line;
   for (int m = 0; m <= last; ++m) {
     const LineRecord& line = g_form_tables.lines[m];
     uint8_t flags = g_active.line_flags ? g_active.line_flags[m] : 0;
     int bytes = 0;
-    if (!stored_value_bytes(line, flags, &bytes)) continue;
+    if (!stored_value_bytes(form, m, line, flags, &bytes)) continue;
     uint8_t record[kLineRecordHead + kMaxLines];
     int length = kLineRecordHead + bytes;
     put_u16le(record, static_cast<uint16_t>(length));
@@ -199,118 +182,73 @@ int write_line_records(DosFile* file, int form) {
     record[5] = line.kind;
     record[6] = flags;
     if (bytes > 0) std::memcpy(record + kLineRecordHead, line.value, static_cast<size_t>(bytes));
-    if (!write_record(file, record, length)) return 0;
+    if (!write_record(file, record, length, error)) return 0;
   }
   return 1;
 }
 
-int write_results_record(DosFile* file) {
+int write_results_record(DosFile* file, MessageCode* error) {
   uint8_t record[kRecordFrameSize + kResultCellsSize];
   put_u16le(record, static_cast<uint16_t>(kRecordFrameSize));
   record[2] = kTypeResults;
   encode_result_cells(g_results, record + kRecordFrameSize);
-  return write_record(file, record, static_cast<int>(sizeof record));
+  return write_record(file, record, static_cast<int>(sizeof record), error);
 }
 
 // Creates the temporary file and writes the return into it, through to the
-// disk. 1, or 0 after its message.
-int write_temporary_file(const char* path) {
-  g_program.last_device_error = kNoDeviceError;
+// disk. 1, or 0 with *error.
+int write_temporary_file(const char* path, MessageCode* error) {
+  int device_errors = g_dos_device_errors;
   DosFile* file = dos_open(path, "wb");
   if (!file) {
-    show_message(g_program.last_device_error != kNoDeviceError ? kMsgDiskDriveError
-                                                               : kMsgInvalidFilename);
+    *error = g_dos_device_errors != device_errors ? kMsgDiskDriveError : kMsgInvalidFilename;
     return 0;
   }
-  // Written directly rather than as a status text: it must not blink, and it
-  // shows even while a message is pending.
-  g_ui.current_attr = g_attrs.message;
-  put_text(kStatusRow, kStatusColumn, kSavingStatus);
-  int ok = write_return_records(file);
+  int ok = write_return_records(file, error);
   // The renames that follow are safe only once the new bytes are on the disk.
   if (ok && !dos_flush(file)) {
-    show_message(kMsgDisketteError);
+    *error = kMsgDisketteError;
     ok = 0;
   }
   if (!dos_close(file) && ok) {
-    show_message(kMsgDisketteError);
+    *error = kMsgDisketteError;
     ok = 0;
   }
   return ok;
 }
 
-// --- the save dialog ------------------------------------------------------
-
-struct SavedKeys {
-  uint16_t key_bar[kKeyBarSlots];
-  KeyCode command_keys[kCommandKeyMax];
-  uint8_t page_keys_move;
-  int16_t last_field_exit;
-};
-
-SavedKeys keep_keys() {
-  SavedKeys kept;
-  std::memcpy(kept.key_bar, g_ui.key_bar, sizeof kept.key_bar);
-  std::memcpy(kept.command_keys, g_ui.command_keys, sizeof kept.command_keys);
-  kept.page_keys_move = g_ui.page_keys_move;
-  kept.last_field_exit = g_ui.last_field_exit;
-  return kept;
-}
-
-void restore_keys(const SavedKeys& kept) {
-  std::memcpy(g_ui.key_bar, kept.key_bar, sizeof kept.key_bar);
-  std::memcpy(g_ui.command_keys, kept.command_keys, sizeof kept.command_keys);
-  g_ui.page_keys_move = kept.page_keys_move;
-  g_ui.last_field_exit = kept.last_field_exit;
-  draw_key_bar();
-}
-
-void point_menu_line(int line, char* value) {
-  if (line >= 0 && line < kMaxLines)
-    g_menu_tables.lines[line].value = reinterpret_cast<uint8_t*>(value);
-}
-
-// Shows the dialog over the title screen and lets the user fill it in; the
-// key that ended it.
-KeyCode run_save_dialog(char* directory) {
-  prepare_dialog_keys();
-  load_form(kMenuForm);
-  point_menu_line(line::scrn1::save_directory, directory);
-  point_menu_line(line::scrn1::save_name, g_return_id.name);
-  point_menu_line(line::scrn1::save_description, g_return_id.description);
-  g_ui.current_attr = g_attrs.clear;
-  clear_window(0, 2, 1, 23, 80);
-  g_ui.current_attr = g_attrs.normal;
-  draw_screen(kMenuForm, kTitlePage, 1);
-  g_ui.current_attr = g_attrs.menu;
-  draw_screen(kMenuForm, kSaveDialogPage, 1);
-  return edit_screen(kMenuForm, kSaveDialogPage);
-}
-
-// A bare drive letter or a drive and colon names the drive's root.
-void complete_directory(char* directory) {
-  trim_right(directory);
-  int length = static_cast<int>(std::strlen(directory));
-  if (length == 1) std::strcat(directory, ":\\");
-  else if (length == 2) std::strcat(directory, "\\");
-}
-
-// The question when the return file exists: '1' keep a backup, '2' replace,
-// 0 do not save.
-int ask_overwrite() {
-  load_form(kMenuForm);
-  g_ui.current_attr = g_attrs.menu;
-  draw_screen(kMenuForm, kOverwritePage, 1);
-  hide_cursor();
-  for (;;) {
-    wait_key();
-    KeyCode key = read_key();
-    if (key == '1' || key == '2') return key;
-    if (key == '3') return 0;
-    beep();
-    if (key == kKeyEsc) return 0;
+// Puts the new file in place of the old one, the old one becoming the
+// backup: first the two swap in one step, so that the return's name never
+// names nothing; then the old file, now under the temporary name, replaces
+// the older backup in one step. Where the file system cannot swap, the old
+// file is renamed to the backup and the new one into place. 1, or 0 with
+// *error and the files as they were.
+int replace_keeping_backup(const char* temporary_path, const char* return_path,
+                           const char* backup_path, MessageCode* error) {
+  *error = kMsgCantWriteReturn;
+  if (dos_exchange(temporary_path, return_path)) {
+    if (dos_rename(temporary_path, backup_path)) return 1;
+    // The backup cannot be made: the old file goes back under its name. If
+    // even that fails the new return stays in place and the old one under
+    // the temporary name, which the caller must then not delete.
+    if (dos_exchange(temporary_path, return_path)) return 0;
+    return -1;
   }
+  if (!dos_rename(return_path, backup_path)) return 0;
+  if (dos_rename(temporary_path, return_path)) return 1;
+  // The old file is only in the backup now: it goes back, or the backup
+  // holds it still, which the caller reports.
+  if (dos_rename(backup_path, return_path)) return 0;
+  return -1;
 }
+
+void pad_name(const char* name, char* padded) {
+  int n = 0;
+  for (; n < 8 && name[n] != 0 && name[n] != ' '; ++n) padded[n] = name[n];
+  for (; n < 8; ++n) padded[n] = ' ';
+  padded[8] = 0;
+}
+
 
 // --- reading --------------------------------------------------------------
 
@@ -491,107 +429,110 @@ int read_return_record(DosFile* file, int rest_min, int rest_max, ReturnRecord* 
   return 1;
 }
 
-int write_return_records(DosFile* file) {
-  if (!write_header(file)) return 0;
+int write_return_records(DosFile* file, MessageCode* error) {
+  if (!write_header(file, error)) return 0;
   for (int k = 0; k <= g_copies.last_copy && k < kMaxCopies; ++k) {
     const CopyEntry& entry = g_copies.entries[k];
-    if (!write_copy_record(file, entry)) return 0;
+    if (!write_copy_record(file, entry, error)) return 0;
     if (!load_form(entry.form)) {
-      show_message(kMsgCantWriteReturn);
+      *error = kMsgCantWriteReturn;
       return 0;
     }
     if (!select_copy(entry.form, k)) {
-      show_store_trouble();
-      show_message(kMsgErrorLoading);
+      *error = kMsgErrorLoading;
       return 0;
     }
-    if (!write_line_records(file, entry.form)) return 0;
+    if (!write_line_records(file, entry.form, error)) return 0;
   }
-  return write_results_record(file);
+  return write_results_record(file, error);
 }
 
-int store_return(const char* directory) {
+int is_return_name(const char* name) {
+  // A blank-padded field: the name ends at its first blank, and only blanks
+  // may follow.
+  char bare[kDosPathMax];
+  int n = 0;
+  for (; name[n] != 0 && name[n] != ' '; ++n) {
+    if (n >= kDosPathMax - 1) return 0;
+    bare[n] = name[n];
+  }
+  bare[n] = 0;
+  for (int i = n; name[i] != 0; ++i)
+    if (name[i] != ' ') return 0;
+  return dos_is_base_name(bare);
+}
+
+int find_saved_return(const char* directory, const char* name, MessageCode* error) {
+  if (!is_return_name(name)) {
+    *error = kMsgInvalidValue;
+    return -1;
+  }
+  char return_path[kDosPathMax];
+  make_path(return_path, directory, name, kReturnExtension);
+  int device_errors = g_dos_device_errors;
+  DosFile* old_file = dos_open(return_path, "r+b");
+  if (old_file) {
+    dos_close(old_file);
+    return 1;
+  }
+  if (g_dos_device_errors != device_errors) {
+    *error = kMsgDiskDriveError;
+    return -1;
+  }
+  if (dos_exists(return_path)) {
+    // There but not writable (read-only): a rename would replace it without
+    // the question and without a backup.
+    *error = kMsgCantWriteReturn;
+    return -1;
+  }
+  return 0;
+}
+
+int save_return_to(const char* directory, const char* name, int keep_backup, MessageCode* error) {
+  int existing = find_saved_return(directory, name, error);
+  if (existing < 0) return 0;
   char return_path[kDosPathMax];
   char temporary_path[kDosPathMax];
   char backup_path[kDosPathMax];
-  make_path(return_path, directory, g_return_id.name, kReturnExtension);
-  make_path(temporary_path, directory, g_return_id.name, kTemporaryExtension);
-  make_path(backup_path, directory, g_return_id.name, kBackupExtension);
+  make_path(return_path, directory, name, kReturnExtension);
+  make_path(temporary_path, directory, name, kTemporaryExtension);
+  make_path(backup_path, directory, name, kBackupExtension);
   int resident_form = g_store.resident_definition;
   int resident_copy =
       resident_form >= 1 && resident_form < kFormCount ? g_catalog[resident_form].resident_copy : 0;
 
-  g_program.last_device_error = kNoDeviceError;
-  int backed_up = 0;
-  DosFile* old_file = dos_open(return_path, "r+b");
-  if (old_file) {
-    dos_close(old_file);
-    int choice = ask_overwrite();
-    if (choice == 0) return 0;
-    if (choice == '1') {
-      dos_delete(backup_path);
-      backed_up = dos_rename(return_path, backup_path);
-      // The user asked to keep the old file: without its backup it must not
-      // be replaced.
-      if (!backed_up) {
-        show_message(kMsgCantWriteReturn);
-        return 0;
-      }
-    }
-  } else if (g_program.last_device_error != kNoDeviceError) {
-    show_message(kMsgDiskDriveError);
-    return 0;
-  } else if (dos_exists(return_path)) {
-    // There but not writable (read-only): the rename would replace it
-    // without the question and without a backup.
-    show_message(kMsgCantWriteReturn);
-    return 0;
+  int placed = write_temporary_file(temporary_path, error);
+  if (placed && existing && keep_backup) {
+    placed = replace_keeping_backup(temporary_path, return_path, backup_path, error);
+  } else if (placed && !dos_rename(temporary_path, return_path)) {
+    // The rename replaces the old file in one step, so that there is never
+    // a moment with neither the old file nor the new one in place.
+    *error = kMsgCantWriteReturn;
+    placed = 0;
   }
-
-  int saved = write_temporary_file(temporary_path);
-  // The rename replaces the old file in one step, so that there is never a
-  // moment with neither the old file nor the new one in place.
-  if (saved && !dos_rename(temporary_path, return_path)) {
-    show_message(kMsgCantWriteReturn);
-    saved = 0;
+  // What the renames did must survive a machine that stops now.
+  if (placed == 1 && !dos_flush_directory(return_path)) {
+    *error = kMsgDisketteError;
+    placed = 0;
   }
-  if (!saved && backed_up) dos_rename(backup_path, return_path);
-  dos_delete(temporary_path);
-  if (resident_form >= 1 && resident_form < kFormCount && load_form(resident_form) &&
-      !select_copy(resident_form, resident_copy))
-    show_store_trouble();
-  return saved;
+  // Left alone when it holds the only other copy of the old return.
+  if (placed >= 0) dos_delete(temporary_path);
+  if (resident_form >= 1 && resident_form < kFormCount && load_form(resident_form))
+    select_copy(resident_form, resident_copy);
+  if (placed != 1) return 0;
+  pad_name(name, g_return_id.name);
+  return 1;
 }
 
-int save_return() {
-  char remembered_name[sizeof g_return_id.name];
-  std::memcpy(remembered_name, g_return_id.name, sizeof remembered_name);
-  // The dialog's field points at the directory, so it outlives the call.
-  static char directory[kDirectoryWidth + 1];
-  copy_text(directory, g_settings.data_dir, kDirectoryWidth);
-  SavedKeys kept = keep_keys();
-  for (;;) {
-    KeyCode key = run_save_dialog(directory);
-    if (key == kKeyEsc || key == kKeyF10) {
-      restore_keys(kept);
-      return 0;
-    }
-    if (key != kKeyF2 && key != '+') {
-      beep();
-      continue;
-    }
-    complete_directory(directory);
-    if (!store_return(directory)) continue;
-    restore_keys(kept);
-    if (std::memcmp(remembered_name, g_return_id.name, sizeof remembered_name) != 0)
-      g_return_directory.stale = 1;
-    return 1;
+int load_return_from(const char* directory, const char* name, MessageCode* error,
+                     void (*recalculate_whole)()) {
+  if (!is_return_name(name)) {
+    *error = kMsgInvalidValue;
+    return 0;
   }
-}
-
-int load_return() {
+  pad_name(name, g_return_id.name);
   char path[kDosPathMax];
-  make_path(path, g_settings.data_dir, g_return_id.name, kReturnExtension);
+  make_path(path, directory, name, kReturnExtension);
   clear_copy_bookkeeping();
   DosFile* file = dos_open(path, "rb");
   MessageCode failure = kMsgDiskDriveError;
@@ -601,24 +542,25 @@ int load_return() {
     dos_close(file);
   }
   if (failure != 0) {
-    // A work-file failure is the failure named here.
-    g_work_file.trouble = 0;
-    show_message(failure);
-    reset_return();
+    *error = failure;
     return 0;
   }
   g_copies.last_copy = static_cast<uint16_t>(progress.count - 1);
-  if (progress.recalculate) recalculate_with_notice();
+  if (progress.recalculate) recalculate_whole();
   return 1;
 }
 
-int read_return_description(const char* path, char* description) {
+int read_return_description(const char* path, char* description, int* device_error) {
   fill_text(description, ' ', kDescriptionWidth);
+  int device_errors = g_dos_device_errors;
   DosFile* file = dos_open(path, "rb");
-  if (!file) return 0;
   uint8_t header[kHeaderRecordLength];
-  int got = dos_read(file, header, kHeaderRecordLength);
-  dos_close(file);
+  int got = 0;
+  if (file) {
+    got = dos_read(file, header, kHeaderRecordLength);
+    dos_close(file);
+  }
+  if (device_error) *device_error = g_dos_device_errors != device_errors;
   if (got != kHeaderRecordLength || get_u16le(header) != kHeaderRecordLength ||
       header[2] != kTypeHeader)
     return 0;

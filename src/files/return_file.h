@@ -1,6 +1,9 @@
-// The saved return (".NY3"): its record format, the save through a ".$$$"
-// file with the optional ".BNY" backup, the load into a freshly reset return,
-// and the reading of a saved file's header for the return lists.
+// The saved return (".NY3"): its record format, the safe save through a
+// ".$$$" file with the optional ".BNY" backup, the load into a freshly reset
+// return, and the reading of a saved file's header for the return lists.
+// Nothing here draws or asks: failures come back as message codes, so that
+// printing and file maintenance can load and save returns without a screen.
+// The dialogs around these are in return_dialogs.h.
 //
 // A file is a sequence of records, all numbers little-endian:
 //
@@ -23,7 +26,10 @@
 // Written order: "H"; for each copy in CopyTable order its "F" and the "D"
 // records of its stored lines; last "S".
 #pragma once
+#include "calc/recalc.h"
 #include <cstdint>
+
+#include "store/message_codes.h"
 
 struct DosFile;
 
@@ -43,11 +49,6 @@ constexpr int kHeaderDateBytes = 8;
 constexpr int kHeaderTimeBytes = 5;
 constexpr int kDescriptionWidth = 25;
 
-// The status text written while the file is saved, and shown by the return
-// menu while one is loaded.
-constexpr const char* kSavingStatus = "Saving tax return...";
-constexpr const char* kLoadingStatus = "Loading tax return...";
-
 // One record as read: its length field, its type and the bytes after the
 // type (L - 3 of them).
 struct ReturnRecord {
@@ -64,27 +65,51 @@ struct ReturnRecord {
 int read_return_record(DosFile* file, int rest_min, int rest_max, ReturnRecord* record);
 
 // Writes the return in memory into an open file as its records, making each
-// copy resident in turn. 1, or 0 after its message (5, 11 or 28); the form
-// and copy that were resident are not made resident again.
-int write_return_records(DosFile* file);
+// copy resident in turn. 1, or 0 with *error 5 (a short write), 11 (a form
+// definition that cannot be loaded) or 28 (a copy that cannot be made
+// resident); the form and copy that were resident are not made resident
+// again.
+int write_return_records(DosFile* file, MessageCode* error);
 
-// The save dialog and the save itself; 1 when the return was written, 0 when
-// the user left the dialog.
-int save_return();
+// Whether name (trailing blanks of a blank-padded field aside) is a bare DOS
+// base name: 1 to 8 characters that a DOS file name may hold, none of them
+// "\", "/", ":", "." or a space. Every save and load checks it, so that a
+// name can never lead out of its directory.
+int is_return_name(const char* name);
 
-// Steps of the save after the dialog: the paths from directory (a drive
-// and directory, as typed) and the return's name, the question when the
-// file exists, the temporary file and the renames. 1 when the return was
-// written, 0 after its message or when the user chose not to save.
-int store_return(const char* directory);
+// Whether a save of name into directory would replace a saved return: 1
+// when the ".NY3" file is there and may be replaced, 0 when there is none;
+// -1 with *error 2 (not a return name), 10 (a disk error) or 11 (the file
+// is there but read-only).
+int find_saved_return(const char* directory, const char* name, MessageCode* error);
 
-// Reads the data directory's ".NY3" file of the return's name into the
-// return in memory, which the caller has reset. 1 when it was read whole;
-// 0 after its message, with the return in memory reset again.
-int load_return();
+// Saves the return in memory as name (".NY3") in directory (a drive and
+// directory as the save dialog completes it). The records go to the ".$$$"
+// file, which is flushed to the disk before anything else changes; then, in
+// one step each, the old ".NY3" (when there is one and keep_backup is set)
+// becomes the ".BNY" backup, replacing the older backup only then, and the
+// new file becomes the ".NY3"; last the directory is flushed. So a save cut
+// short at any point leaves a whole return under its own name, old or new,
+// and a backup is never lost before its successor exists. A failed step is
+// undone. The name becomes the return's name, and the form and copy that
+// were resident are resident again. 1, or 0 with *error: 2 (not a return
+// name), 5, 6 (the temporary file cannot be created), 10, 11 or 28; the
+// files are then as they were.
+int save_return_to(const char* directory, const char* name, int keep_backup, MessageCode* error);
+
+// Reads name (".NY3") from directory into the return in memory, which the
+// caller has reset; the name becomes the return's name. 1 when it was read
+// whole (and recalculated when its header asks for that); 0 with *error 2
+// (not a return name), 10 (the file cannot be opened), 19 (the work file
+// refused a copy) or 28 (anything malformed), after which the return in
+// memory is incomplete and the caller resets it. The whole return is
+// recomputed through recalculate_whole, so that a caller with a screen can
+// show its notice meanwhile.
+int load_return_from(const char* directory, const char* name, MessageCode* error,
+                     void (*recalculate_whole)() = recalculate_all);
 
 // The description of a saved file (the 25 characters of a complete first
 // "H" record) into description (26 bytes, blank-padded). 1 when read; 0 with
 // description blank when the file cannot be opened or its header is not
-// whole.
-int read_return_description(const char* path, char* description);
+// whole. *device_error (may be null) is set to 1 when a disk error was met.
+int read_return_description(const char* path, char* description, int* device_error = nullptr);

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@
 void (*g_critical_error_hook)(int device_error_code) = nullptr;
 int g_dos_writes_left = -1;
 int g_dos_changes_left = -1;
+int g_dos_kill_after = -1;
+int g_dos_device_errors = 0;
 
 namespace {
 
@@ -81,7 +84,16 @@ struct DosLocation {
 };
 
 void report_device_error(int code) {
+  ++g_dos_device_errors;
   if (g_critical_error_hook) g_critical_error_hook(code);
+}
+
+// Where a test's child process may be killed: before each operation that
+// changes a file or puts it to the disk.
+void stop_point() {
+  if (g_dos_kill_after < 0) return;
+  if (g_dos_kill_after == 0) raise(SIGKILL);
+  --g_dos_kill_after;
 }
 
 // Counts one use of a test hook's allowance; 0 once it is used up.
@@ -688,6 +700,7 @@ DosFile* dos_open(const char* dos_path, const char* mode) {
   char host[kHostPathMax];
   if (map_dos_path(dos_path, mode[0] == 'r' ? kExisting : kCreate, host, sizeof host) != kPathOk)
     return nullptr;
+  if (writable) stop_point();
   if (mode[0] != 'r' && !take_allowance(&g_dos_changes_left)) return nullptr;
   int fd;
   do fd = open(host, flags | O_CLOEXEC | O_NOCTTY, 0666);
@@ -739,6 +752,7 @@ int dos_read(DosFile* file, void* buffer, int count) {
 
 int dos_write(DosFile* file, const void* buffer, int count) {
   if (!valid_file(file) || !file->writable || !buffer || count <= 0) return 0;
+  stop_point();
   if (!take_allowance(&g_dos_writes_left) || !take_allowance(&g_dos_changes_left)) return 0;
   if (!drop_read_ahead(file)) return 0;
   // Offsets are signed 32-bit: a write stops where the file would pass them.
@@ -817,6 +831,7 @@ int dos_read_line(DosFile* file, char* buffer, int size) {
 int dos_flush(DosFile* file) {
   if (!valid_file(file)) return 0;
   if (!file->writable) return 1;
+  stop_point();
   if (fsync(file->fd) == 0) return 1;
   // Devices and pipes have nothing to sync.
   return errno == EINVAL || errno == EROFS;
@@ -839,6 +854,7 @@ int dos_delete(const char* dos_path) {
   if (map_dos_path(dos_path, kExisting, host, sizeof host) != kPathOk) return 0;
   struct stat st;
   if (lstat(host, &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+  stop_point();
   if (!take_allowance(&g_dos_changes_left)) return 0;
   if (unlink(host) == 0) return 1;
   report_errno_device_error(errno);
@@ -851,10 +867,42 @@ int dos_rename(const char* from_path, const char* to_path) {
   if (map_dos_path(from_path, kExisting, from_host, sizeof from_host, &from_loc) != kPathOk) return 0;
   if (map_dos_path(to_path, kCreate, to_host, sizeof to_host, &to_loc) != kPathOk) return 0;
   if (from_loc.drive != to_loc.drive) return 0;
+  stop_point();
   if (!take_allowance(&g_dos_changes_left)) return 0;
   if (rename(from_host, to_host) == 0) return 1;
   report_errno_device_error(errno);
   return 0;
+}
+
+int dos_exchange(const char* path_a, const char* path_b) {
+  DosLocation loc_a, loc_b;
+  char host_a[kHostPathMax], host_b[kHostPathMax];
+  if (map_dos_path(path_a, kExisting, host_a, sizeof host_a, &loc_a) != kPathOk) return 0;
+  if (map_dos_path(path_b, kExisting, host_b, sizeof host_b, &loc_b) != kPathOk) return 0;
+  if (loc_a.drive != loc_b.drive) return 0;
+  stop_point();
+  if (!take_allowance(&g_dos_changes_left)) return 0;
+  if (renameat2(AT_FDCWD, host_a, AT_FDCWD, host_b, RENAME_EXCHANGE) == 0) return 1;
+  report_errno_device_error(errno);
+  return 0;
+}
+
+int dos_flush_directory(const char* dos_path) {
+  char host[kHostPathMax];
+  if (map_dos_path(dos_path, kCreate, host, sizeof host) != kPathOk) return 0;
+  char* slash = std::strrchr(host, '/');
+  if (!slash) return 0;
+  if (slash == host) slash[1] = '\0';
+  else *slash = '\0';
+  stop_point();
+  int fd;
+  do fd = open(host, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return 0;
+  int ok = fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+  if (!ok) report_device_error(kDeviceErrorWriteFault);
+  close(fd);
+  return ok;
 }
 
 int dos_exists(const char* dos_path) {
@@ -889,6 +937,14 @@ int settled_host_path(const char* host, char* out, int size) {
 }
 
 }  // namespace
+
+int dos_is_base_name(const char* name) {
+  if (!name) return 0;
+  int n = 0;
+  for (; name[n]; ++n)
+    if (n >= 8 || !valid_short_name_char(name[n])) return 0;
+  return n >= 1;
+}
 
 int dos_same_file(const char* dos_path_a, const char* dos_path_b) {
   char host_a[kHostPathMax], host_b[kHostPathMax];

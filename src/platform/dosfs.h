@@ -34,6 +34,14 @@ extern void (*g_critical_error_hook)(int device_error_code);
 // stopped there. -1 = no limit (the default).
 extern int g_dos_writes_left;
 extern int g_dos_changes_left;
+// Test hook standing in for a process killed halfway: the count of file
+// operations (an open for writing, a write, a flush, a rename or exchange, a
+// delete) still allowed; the next one raises SIGKILL before it acts. Only a
+// test's child process sets it. -1 = never (the default).
+extern int g_dos_kill_after;
+// Device errors reported so far (each also goes to g_critical_error_hook),
+// so that a caller can tell whether its own operation met one.
+extern int g_dos_device_errors;
 
 // Drive map. Reads ZI93_DRIVES once; tests may set it directly. Letters are
 // 'A'..'Z'; a null host root unmaps the drive.
@@ -74,8 +82,18 @@ void dos_close_all();
 int dos_delete(const char* dos_path);                    // 1/0, files only
 // Replaces an existing target in one step; both paths on the same drive. 1/0.
 int dos_rename(const char* from_path, const char* to_path);
+// Swaps two existing files in one step, so that each name always names a
+// whole file; both on the same drive. 0, changing nothing, when they cannot
+// be swapped (or the host's file system cannot swap in one step).
+int dos_exchange(const char* path_a, const char* path_b);
+// Puts the folder holding dos_path to the disk, so that the renames and
+// deletes made in it survive a machine that stops. 1/0.
+int dos_flush_directory(const char* dos_path);
 int dos_exists(const char* dos_path);  // file or directory; 1/0
 int dos_is_directory(const char* dos_path);
+// 1 when name is a bare DOS base name: 1 to 8 characters that a DOS file
+// name may hold, with no extension, separator, drive colon or blank.
+int dos_is_base_name(const char* name);
 // 1 when two DOS paths name the same file or folder once resolved: other
 // spellings ("C:\X\D", "c:\x\..\x\D\."), and two drive letters mapped
 // to one host folder. What exists on both sides is compared by device and

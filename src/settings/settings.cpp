@@ -369,10 +369,12 @@ int save_settings() {
   }
   if (written) written = dos_flush(file);
   if (!dos_close(file)) written = 0;
+  // The new file is whole on the disk before it replaces the old one in one
+  // step, and the rename itself is put to the disk after it.
   if (written) written = dos_rename(temporary_path, final_path);
   if (!written) {
     dos_delete(temporary_path);
     return 0;
   }
-  return 1;
+  return dos_flush_directory(final_path);
 }

@@ -504,3 +504,16 @@ void init_form_data(int form) {
   }
   set_main_form_defaults(form);
 }
+
+char empty_line_character(int form, int line) {
+#if defined(ZI93_FORM_LINES_HAVE_MAIN_FORMS)
+  if (form >= 1 && form <= 3) {
+    if (line == kMainFormDefaults[form].filing_status) return '1';
+    if (line == kMainFormDefaults[form].federal_dependent) return 'N';
+  }
+#else
+  (void)form;
+  (void)line;
+#endif
+  return ' ';
+}

@@ -44,3 +44,7 @@ int read_definition(int form, const char* path);
 
 // Empty values in every line of the form's data area, and cleared LineFlags.
 void init_form_data(int form);
+// The character that init_form_data puts into a one-character line (kinds B
+// and Y): a main form's defaults ("1" for the filing status, "N" for the
+// federal dependant), else a blank.
+char empty_line_character(int form, int line);

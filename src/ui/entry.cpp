@@ -462,10 +462,21 @@ int check_colour_number() {
   return 1;
 }
 
+// A line labelled "NAM" holds the name of a saved return: a bare DOS base
+// name, so that it can never lead out of its directory.
+int check_file_name(const LineRecord& line) {
+  char text[kEditBufferSize];
+  trimmed_text_value(line, text);
+  if (dos_is_base_name(text)) return 1;
+  show_message(kMsgInvalidValue);
+  return 0;
+}
+
 int check_menu_value(int page, int line) {
   if (line < 0 || line >= line_count(kMenuForm)) return 1;
   const LineRecord& record = g_menu_tables.lines[line];
   if (record.label && std::strcmp(record.label, "DIR") == 0) return check_directory(page, record);
+  if (record.label && std::strcmp(record.label, "NAM") == 0) return check_file_name(record);
   if (record.label && std::strcmp(record.label, "TO") == 0) return check_destination(page, line);
   int place = line - page_range(kMenuForm, page).begin;
   if (same_ignoring_case(g_store.screens_file_name, "NYSCRN3.S93")) {
@@ -570,7 +581,9 @@ KeyCode edit_screen(int form, int page) {
     int result = edit_field(line);
     if (result == -kKeyF1 || result == -kKeyAltF1 || result == -alt_digit_key('1'))
       return static_cast<KeyCode>(-result);
-    if (form == kMenuForm && !check_menu_value(page, line)) continue;
+    // Leaving a dialog that throws its values away needs no valid values.
+    int leaving = g_entry.leave_unchecked && (result == -kKeyEsc || result == -kKeyF10);
+    if (form == kMenuForm && !leaving && !check_menu_value(page, line)) continue;
     if (result < 0) return static_cast<KeyCode>(-result);
     switch (result) {
       case kKeyTab:

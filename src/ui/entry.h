@@ -22,6 +22,9 @@ constexpr int kInsertColumn = 65;
 struct EntryState {
   char buffer[kEditBufferSize];
   int width;
+  // Set by a dialog whose values are dropped when it is left: edit_screen
+  // then returns Esc and F10 without checking the field's value.
+  uint8_t leave_unchecked;
 };
 extern EntryState g_entry;
 

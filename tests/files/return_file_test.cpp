@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -452,9 +453,8 @@ TEST_F(Saving, AFullDiskAtAnyWriteLeavesTheOldFileWhole) {
                   message == "Error with temp storage file")
           << writes << ": " << message;
       EXPECT_EQ(dir_.read("TARGET.NY3"), old_) << choice << " " << writes;
-      // A backup made for this save went back to being the return.
-      if (choice == '2') EXPECT_EQ(dir_.read("TARGET.BNY"), older_backup_) << writes;
-      else EXPECT_FALSE(exists("TARGET.BNY")) << writes;
+      // The older backup goes only when the new one takes its place.
+      EXPECT_EQ(dir_.read("TARGET.BNY"), older_backup_) << choice << " " << writes;
       EXPECT_FALSE(exists("TARGET.$$$")) << writes;
     }
   }
@@ -488,15 +488,59 @@ TEST_F(Saving, AMachineStoppingAtAnyPointLeavesAWholeReturn) {
   }
 }
 
+// A save killed before each of its file operations in turn (in a child
+// process, through the platform's kill hook) leaves the return loadable
+// under its own name, old or new, and the older backup until the new one
+// replaces it.
+TEST_F(Saving, ASaveKilledAtAnyFileOperationLeavesALoadableReturn) {
+  for (KeyCode choice : {KeyCode{'1'}, KeyCode{'2'}}) {
+    int operations = 0;
+    for (;; ++operations) {
+      ASSERT_LT(operations, 200);
+      put_old_files(true);
+      type_keys({choice});
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        g_dos_kill_after = operations;
+        _exit(store_return(data_dir().c_str()) == 1 ? 0 : 1);
+      }
+      int status = -1;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      std::string now = dir_.read("TARGET.NY3");
+      std::string backup = dir_.read("TARGET.BNY");
+      EXPECT_TRUE(now == old_ || now == new_) << choice << " " << operations;
+      bool backup_sound = backup == older_backup_ || (choice == '1' && backup == old_ && now == new_);
+      EXPECT_TRUE(backup_sound) << choice << " " << operations;
+      EXPECT_EQ(load("TARGET"), 1) << choice << " " << operations << ": " << message_text();
+      ASSERT_EQ(load("SOURCE"), 1);
+      set_name("TARGET");
+      if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(now, new_);
+        EXPECT_EQ(backup, choice == '1' ? old_ : older_backup_);
+        break;
+      }
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << operations;
+    }
+    // The temporary file, the swap or rename, the backup and the folder:
+    // more than a handful of points were tried.
+    EXPECT_GT(operations, 10) << choice;
+  }
+}
+
 TEST_F(Saving, WhatCannotBeOpenedOrCreatedIsReported) {
   // A drive whose disk is missing is a disk error; a name DOS refuses is not.
   map_drive('Q', (dir_.host_root() + "/absent").c_str());
   EXPECT_EQ(store_return("Q:\\"), 0);
   EXPECT_EQ(message_text(), "Disk drive error");
+  // A temporary file that cannot be created (a folder under its name).
   g_ui.message_pending = 0;
-  set_name("A+B");
+  std::filesystem::create_directory(dir_.host("TARGET.$$$"));
   EXPECT_EQ(store_return(data_dir().c_str()), 0);
   EXPECT_EQ(message_text(), "Invalid filename");
+  EXPECT_FALSE(exists("TARGET.NY3"));
+  std::filesystem::remove(dir_.host("TARGET.$$$"));
 }
 
 TEST_F(Saving, TheSaveDialogTakesADriveLetterAsItsRoot) {

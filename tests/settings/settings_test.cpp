@@ -3,6 +3,8 @@
 // writing the file back safely, and carrying the work file to a new place.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <csignal>
@@ -364,6 +366,39 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                                                   ? "TemporaryFileCannotBeCreated"
                                                   : "WriteFails");
                          });
+
+// A save killed before each of its file operations in turn (in a child
+// process, through the platform's kill hook) leaves the old file or the new
+// one whole, never neither.
+TEST_F(SettingsTest, ASaveKilledAtAnyFileOperationLeavesAWholeFile) {
+  const std::string previous = "BC:\\OLD\nc12345\n";
+  fill_every_setting();
+  write_host(root_ / "PROG" / "ZI93.OPT", previous);
+  ASSERT_EQ(save_settings(), 1);
+  const std::string saved = read_host(root_ / "PROG" / "ZI93.OPT");
+  int operations = 0;
+  for (;; ++operations) {
+    ASSERT_LT(operations, 100);
+    write_host(root_ / "PROG" / "ZI93.OPT", previous);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      g_dos_kill_after = operations;
+      _exit(save_settings() == 1 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::string now = read_host(root_ / "PROG" / "ZI93.OPT");
+    EXPECT_TRUE(now == previous || now == saved) << operations;
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_EQ(now, saved);
+      break;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << operations;
+  }
+  EXPECT_GT(operations, 3);
+}
 
 // ---- Moving the work file ---------------------------------------------------
 

@@ -95,6 +95,40 @@ TEST(RetCommandLine, BadCommandsEndWithStatusTwoAndWriteNothing) {
   EXPECT_EQ(dir.read_file("BAD.NY3"), before);
 }
 
+// A return's name is a bare DOS base name whatever the file is called:
+// `new` writes nothing for any other, and `show` and `set` of a file so
+// named refuse to load it. Names that DOS cannot spell at all stop at the
+// command line (status 2); the others are refused by the save and the load
+// themselves with "Invalid value" (status 1).
+TEST(RetNames, ANameThatIsNotABareBaseNameIsRefused) {
+  ProgramDirectory dir;
+  make_return(dir, "GOOD.NY3", {"income_line_1=1.00"});
+  std::string good = dir.read_file("GOOD.NY3");
+  struct Case {
+    const char* name;
+    int status;
+  } cases[] = {{"..\\X", 2}, {"A\\B", 2}, {"A:B", 2}, {"A.B", 1}, {"ABCDEFGHI", 1}, {"", 1}, {"A B", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = std::string(c.name) + ".NY3";
+    RetResult made = run_ret(dir, "new", file, {"1"});
+    EXPECT_EQ(made.status, c.status) << made.err;
+    EXPECT_TRUE(c.status != 1 || has(made.err, "Invalid value")) << made.err;
+    EXPECT_FALSE(dir.exists(file));
+    EXPECT_FALSE(dir.exists(std::string(c.name) + ".$$$"));
+    // The same bytes as a good return, under the bad name.
+    dir.write_file(file, good);
+    RetResult shown = show(dir, file);
+    EXPECT_EQ(shown.status, c.status) << shown.out;
+    EXPECT_TRUE(c.status != 1 || has(shown.out, "Invalid value")) << shown.out;
+    EXPECT_EQ(run_ret(dir, "set", file, {"income_line_1=2.00"}).status, c.status);
+    EXPECT_EQ(dir.read_file(file), good);
+    dir.remove(file);
+  }
+  // Nothing was written above the program directory either.
+  EXPECT_FALSE(dir.exists("../X.NY3"));
+}
+
 TEST(RetSet, StoresEachKindAsTheFieldEditorDoes) {
   ProgramDirectory dir;
   make_return(dir, "KINDS.NY3",

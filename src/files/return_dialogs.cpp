@@ -1,0 +1,178 @@
+// The save dialog (screen 4 over the title screen), the question over an
+// existing file (screen 5) and the messages of a save or load, around the
+// headless save and load of return_file.cpp.
+#include "files/return_dialogs.h"
+
+#include "editor/result_line.h"
+
+#include <cstring>
+
+#include "app/program.h"
+#include "files/return_directory.h"
+#include "files/return_file.h"
+#include "files/return_identity.h"
+#include "money/money.h"
+#include "platform/dosfs.h"
+#include "settings/settings.h"
+#include "store/definitions.h"
+#include "store/forms.h"
+#include "ui/entry.h"
+#include "ui/menus.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+#include "form_lines.h"
+
+namespace {
+
+// Pages of the menu screens file that the save uses.
+constexpr int kTitlePage = 1;
+constexpr int kSaveDialogPage = 4;
+constexpr int kOverwritePage = 5;
+
+constexpr int kStatusRow = 24;
+constexpr int kStatusColumn = 3;
+
+struct SavedKeys {
+  uint16_t key_bar[kKeyBarSlots];
+  KeyCode command_keys[kCommandKeyMax];
+  uint8_t page_keys_move;
+  int16_t last_field_exit;
+};
+
+SavedKeys keep_keys() {
+  SavedKeys kept;
+  std::memcpy(kept.key_bar, g_ui.key_bar, sizeof kept.key_bar);
+  std::memcpy(kept.command_keys, g_ui.command_keys, sizeof kept.command_keys);
+  kept.page_keys_move = g_ui.page_keys_move;
+  kept.last_field_exit = g_ui.last_field_exit;
+  return kept;
+}
+
+void restore_keys(const SavedKeys& kept) {
+  std::memcpy(g_ui.key_bar, kept.key_bar, sizeof kept.key_bar);
+  std::memcpy(g_ui.command_keys, kept.command_keys, sizeof kept.command_keys);
+  g_ui.page_keys_move = kept.page_keys_move;
+  g_ui.last_field_exit = kept.last_field_exit;
+  draw_key_bar();
+}
+
+void point_menu_line(int line, char* value) {
+  if (line >= 0 && line < kMaxLines)
+    g_menu_tables.lines[line].value = reinterpret_cast<uint8_t*>(value);
+}
+
+// Shows the dialog over the title screen and lets the user fill it in; the
+// key that ended it.
+KeyCode run_save_dialog(char* directory) {
+  prepare_dialog_keys();
+  load_form(kMenuForm);
+  point_menu_line(line::scrn1::save_directory, directory);
+  point_menu_line(line::scrn1::save_name, g_return_id.name);
+  point_menu_line(line::scrn1::save_description, g_return_id.description);
+  g_ui.current_attr = g_attrs.clear;
+  clear_window(0, 2, 1, 23, 80);
+  g_ui.current_attr = g_attrs.normal;
+  draw_screen(kMenuForm, kTitlePage, 1);
+  g_ui.current_attr = g_attrs.menu;
+  draw_screen(kMenuForm, kSaveDialogPage, 1);
+  // Esc and F10 leave without saving whatever the fields hold; the fields
+  // are checked when the return is to be saved.
+  g_entry.leave_unchecked = 1;
+  KeyCode key = edit_screen(kMenuForm, kSaveDialogPage);
+  g_entry.leave_unchecked = 0;
+  return key;
+}
+
+// A bare drive letter or a drive and colon names the drive's root.
+void complete_directory(char* directory) {
+  trim_right(directory);
+  int length = static_cast<int>(std::strlen(directory));
+  if (length == 1) std::strcat(directory, ":\\");
+  else if (length == 2) std::strcat(directory, "\\");
+}
+
+// The question when the return file exists: '1' keep a backup, '2' replace,
+// 0 do not save.
+int ask_overwrite() {
+  load_form(kMenuForm);
+  g_ui.current_attr = g_attrs.menu;
+  draw_screen(kMenuForm, kOverwritePage, 1);
+  hide_cursor();
+  for (;;) {
+    wait_key();
+    KeyCode key = read_key();
+    if (key == '1' || key == '2') return key;
+    if (key == '3') return 0;
+    beep();
+    if (key == kKeyEsc) return 0;
+  }
+}
+
+}  // namespace
+
+int store_return(const char* directory) {
+  MessageCode error = 0;
+  int existing = find_saved_return(directory, g_return_id.name, &error);
+  if (existing < 0) {
+    show_message(error);
+    return 0;
+  }
+  int choice = '2';
+  if (existing) {
+    choice = ask_overwrite();
+    if (choice == 0) return 0;
+  }
+  // Written directly rather than as a status text: it must not blink, and it
+  // shows even while a message is pending. The header takes its time from
+  // the clock as row 1 now shows it.
+  update_clock();
+  g_ui.current_attr = g_attrs.message;
+  put_text(kStatusRow, kStatusColumn, kSavingStatus);
+  if (save_return_to(directory, g_return_id.name, choice == '1', &error)) return 1;
+  show_message(error);
+  return 0;
+}
+
+int save_return() {
+  char remembered_name[sizeof g_return_id.name];
+  std::memcpy(remembered_name, g_return_id.name, sizeof remembered_name);
+  // The dialog's field points at the directory, so it outlives the call.
+  static char directory[kDirectoryWidth + 1];
+  copy_text(directory, g_settings.data_dir, kDirectoryWidth);
+  SavedKeys kept = keep_keys();
+  for (;;) {
+    KeyCode key = run_save_dialog(directory);
+    if (key == kKeyEsc || key == kKeyF10) {
+      // A name left unchecked that no save would take is not kept.
+      if (!is_return_name(g_return_id.name))
+        std::memcpy(g_return_id.name, remembered_name, sizeof remembered_name);
+      restore_keys(kept);
+      return 0;
+    }
+    if (key != kKeyF2 && key != '+') {
+      beep();
+      continue;
+    }
+    complete_directory(directory);
+    if (!dos_is_directory(directory)) {
+      show_message(kMsgPathInvalid);
+      continue;
+    }
+    if (!store_return(directory)) continue;
+    restore_keys(kept);
+    if (std::memcmp(remembered_name, g_return_id.name, sizeof remembered_name) != 0)
+      g_return_directory.stale = 1;
+    return 1;
+  }
+}
+
+int load_return() {
+  MessageCode error = 0;
+  if (load_return_from(g_settings.data_dir, g_return_id.name, &error, recalculate_with_notice))
+    return 1;
+  // The temp-storage failure has shown its message already.
+  if (error != kMsgTempStorage) show_message(error);
+  reset_return();
+  return 0;
+}
