@@ -97,12 +97,24 @@ bool build_return(int copies) {
   set_line_amount(ref::f1::nyc_tax_withheld, 80000);
   g_catalog[kStatementForm].max_copies = kMaxCopies - 1;
 
-  static const int kSupporting[] = {4, 5, 8, 9, 10, 11, 14, 15, 16, 18};
+  static const int kSupporting[] = {4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18};
   int supporting = (copies - 1) / 4;
   if (supporting > static_cast<int>(sizeof kSupporting / sizeof kSupporting[0]))
     supporting = static_cast<int>(sizeof kSupporting / sizeof kSupporting[0]);
-  for (int i = 0; i < supporting; ++i)
-    if (create_attached_copy(kSupporting[i]) < 1) return false;
+  for (int i = 0; i < supporting; ++i) {
+    int form = kSupporting[i];
+    int made;
+    if (form == 12 || form == 13) {
+      // The city forms hang on their own line of the main form.
+      made = -1;
+      for (const AttachmentRow* a = kAttachments; a->support_form != kEndOfFormList; ++a)
+        if (a->support_form == form && a->parent_form == 1 && make_resident(0))
+          made = create_support_copy(form, 0, a->parent_line);
+    } else {
+      made = create_attached_copy(form);
+    }
+    if (made < 1) return false;
+  }
 
   int main_lines[kMaxLines];
   if (!make_resident(0)) return false;
