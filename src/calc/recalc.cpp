@@ -5,6 +5,7 @@
 #include "calc/recalc.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
@@ -63,12 +64,15 @@ void compute_entry(int copy_index) {
   calculate_copy(copy_index);
 }
 
+// Blank: the first 30 characters are all spaces. Most rows of a statement
+// are, so this is one comparison rather than a walk of the text.
 bool is_blank_description(const LineRef& description) {
+  static constexpr char kBlank[kStatementDescriptionWidth + 1] = "                              ";
+  if (description.width < kStatementDescriptionWidth) return false;
+  // A slot outside the data area reads as "", which is not blank; any other
+  // slot holds width + 1 bytes.
   const char* text = line_text(description);
-  int spaces = 0;
-  for (int i = 0; i < kStatementDescriptionWidth && i < description.width && text[i] != 0; ++i)
-    if (text[i] == ' ') ++spaces;
-  return spaces >= kStatementDescriptionWidth;
+  return text[0] == ' ' && std::memcmp(text, kBlank, kStatementDescriptionWidth) == 0;
 }
 
 // The message of a copy that could not be swapped in during the pass, for

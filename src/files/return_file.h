@@ -26,9 +26,9 @@
 // Written order: "H"; for each copy in CopyTable order its "F" and the "D"
 // records of its stored lines; last "S".
 #pragma once
-#include "calc/recalc.h"
 #include <cstdint>
 
+#include "calc/recalc.h"
 #include "store/message_codes.h"
 
 struct DosFile;

@@ -22,6 +22,7 @@ int g_dos_writes_left = -1;
 int g_dos_changes_left = -1;
 int g_dos_kill_after = -1;
 int g_dos_device_errors = 0;
+int g_dos_name_scans = 0;
 
 namespace {
 
@@ -32,6 +33,8 @@ constexpr int kHostPathMax = PATH_MAX;
 constexpr int kMaxOpenFiles = 32;
 constexpr int kReadBufferSize = 4096;
 constexpr int64_t kMaxDosOffset = INT32_MAX;
+constexpr int kNameCacheSize = 64;        // remembered name lookups
+constexpr int kCachedNameMax = 63;        // longer names are not remembered
 
 }  // namespace
 
@@ -349,15 +352,12 @@ PathResult canonicalise(const char* dos_path, DosLocation* loc) {
   return drive_ready(loc->drive) ? kPathOk : kPathNotReady;
 }
 
-// The host name in host_dir that the DOS name means: the name itself when it
-// exists, else the byte-wise smallest host name equal to it ignoring case.
-int match_host_name(const char* host_dir, const char* name, char* found, int size) {
-  char path[kHostPathMax];
-  struct stat st;
-  if (join_host(host_dir, name, path, sizeof path) && lstat(path, &st) == 0)
-    return copy_bounded(found, size, name);
+// The host name in host_dir that the DOS name means, read from the folder:
+// the byte-wise smallest host name equal to it ignoring case.
+int scan_for_host_name(const char* host_dir, const char* name, char* found, int size) {
   DIR* dir = opendir(host_dir);
   if (!dir) return 0;
+  ++g_dos_name_scans;
   int have = 0;
   while (struct dirent* entry = readdir(dir)) {
     if (!equal_ignoring_case(entry->d_name, name)) continue;
@@ -368,11 +368,113 @@ int match_host_name(const char* host_dir, const char* name, char* found, int siz
   return have;
 }
 
+// The host name in host_dir that the DOS name means: the name itself when it
+// exists, else the byte-wise smallest host name equal to it ignoring case.
+int match_host_name(const char* host_dir, const char* name, char* found, int size) {
+  char path[kHostPathMax];
+  struct stat st;
+  if (join_host(host_dir, name, path, sizeof path) && lstat(path, &st) == 0)
+    return copy_bounded(found, size, name);
+  return scan_for_host_name(host_dir, name, found, size);
+}
+
+// Names found by reading a folder, so that a path is not resolved by
+// reading every folder on its way at each open. An entry holds for the
+// folder as it was: the same folder (device and inode) with the same
+// modification and change times, which any entry added, removed or renamed
+// in it moves on. Only names that were found are kept: a name missing a
+// moment ago may have been created since by another process. A kept name
+// is checked to be still there before it is used, the program's own
+// creating, renaming and deleting forgets every entry (a change within the
+// same clock tick as the read would leave the folder's times as they were),
+// and the exact name is always tried first.
+struct NameCacheEntry {
+  int used;
+  dev_t device;
+  ino_t inode;
+  struct timespec modified;
+  struct timespec changed;
+  char name[kCachedNameMax + 1];   // as asked for
+  char found[kCachedNameMax + 1];  // as the folder holds it
+};
+
+struct NameCache {
+  NameCacheEntry entries[kNameCacheSize];
+  int next;  // the entry a new name replaces once all are taken, in turn
+};
+
+NameCache g_name_cache;
+
+void forget_found_names() {
+  for (NameCacheEntry& entry : g_name_cache.entries) entry.used = 0;
+}
+
+int same_time(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+int same_folder(const NameCacheEntry& entry, const struct stat& dir_st) {
+  return entry.used && entry.inode == dir_st.st_ino && entry.device == dir_st.st_dev;
+}
+
+// The entry remembered for the name in the folder, or null.
+NameCacheEntry* remembered_name(const struct stat& dir_st, const char* name) {
+  for (NameCacheEntry& entry : g_name_cache.entries) {
+    if (!same_folder(entry, dir_st) || std::strcmp(entry.name, name) != 0) continue;
+    if (same_time(entry.modified, dir_st.st_mtim) && same_time(entry.changed, dir_st.st_ctim)) return &entry;
+    entry.used = 0;  // the folder has changed since
+    return nullptr;
+  }
+  return nullptr;
+}
+
+void remember_name(const struct stat& dir_st, const char* name, const char* found) {
+  if (std::strlen(name) > kCachedNameMax || std::strlen(found) > kCachedNameMax) return;
+  NameCacheEntry* slot = nullptr;
+  for (NameCacheEntry& entry : g_name_cache.entries) {
+    if (!entry.used) {
+      slot = &entry;
+      break;
+    }
+  }
+  if (!slot) {
+    slot = &g_name_cache.entries[g_name_cache.next];
+    g_name_cache.next = (g_name_cache.next + 1) % kNameCacheSize;
+  }
+  slot->used = 1;
+  slot->device = dir_st.st_dev;
+  slot->inode = dir_st.st_ino;
+  slot->modified = dir_st.st_mtim;
+  slot->changed = dir_st.st_ctim;
+  std::memcpy(slot->name, name, std::strlen(name) + 1);
+  std::memcpy(slot->found, found, std::strlen(found) + 1);
+}
+
+// match_host_name for a folder whose status is dir_st, remembering what a
+// read of the folder found.
+int find_host_name(const char* host_dir, const struct stat& dir_st, const char* name, char* found,
+                   int size) {
+  char path[kHostPathMax];
+  struct stat st;
+  if (join_host(host_dir, name, path, sizeof path) && lstat(path, &st) == 0)
+    return copy_bounded(found, size, name);
+  if (NameCacheEntry* entry = remembered_name(dir_st, name)) {
+    if (join_host(host_dir, entry->found, path, sizeof path) && lstat(path, &st) == 0)
+      return copy_bounded(found, size, entry->found);
+    entry->used = 0;
+  }
+  if (!scan_for_host_name(host_dir, name, found, size)) return 0;
+  remember_name(dir_st, name, found);
+  return 1;
+}
+
 // The host path of a location. Every directory on the way must exist; the
 // last component must too unless the target may be created, in which case a
 // new name must be a valid 8.3 name and is given upper-case.
 PathResult resolve_location(const DosLocation& loc, PathTarget target, char* host, int size) {
   if (!copy_bounded(host, size, g_drives.drives[loc.drive].root)) return kPathBad;
+  struct stat dir_st;  // of the folder host names so far
+  if (loc.dir[0] && stat(host, &dir_st) != 0) return kPathMissing;
   const char* p = loc.dir;
   while (*p) {
     const char* start = p;
@@ -387,12 +489,9 @@ PathResult resolve_location(const DosLocation& loc, PathTarget target, char* hos
 
     char found[NAME_MAX + 1];
     char next[kHostPathMax];
-    if (match_host_name(host, name, found, sizeof found)) {
+    if (find_host_name(host, dir_st, name, found, sizeof found)) {
       if (!join_host(host, found, next, sizeof next)) return kPathBad;
-      if (!last) {
-        struct stat st;
-        if (stat(next, &st) != 0 || !S_ISDIR(st.st_mode)) return kPathMissing;
-      }
+      if (!last && (stat(next, &dir_st) != 0 || !S_ISDIR(dir_st.st_mode))) return kPathMissing;
     } else {
       if (!last || target == kExisting) return kPathMissing;
       upper_case(name);
@@ -714,6 +813,8 @@ DosFile* dos_open(const char* dos_path, const char* mode) {
     close(fd);
     return nullptr;
   }
+  // A file made where no name matched is a name a kept lookup may not know.
+  if (mode[0] != 'r') forget_found_names();
   file->in_use = 1;
   file->fd = fd;
   file->readable = readable;
@@ -856,7 +957,10 @@ int dos_delete(const char* dos_path) {
   if (lstat(host, &st) != 0 || S_ISDIR(st.st_mode)) return 0;
   stop_point();
   if (!take_allowance(&g_dos_changes_left)) return 0;
-  if (unlink(host) == 0) return 1;
+  if (unlink(host) == 0) {
+    forget_found_names();
+    return 1;
+  }
   report_errno_device_error(errno);
   return 0;
 }
@@ -869,7 +973,10 @@ int dos_rename(const char* from_path, const char* to_path) {
   if (from_loc.drive != to_loc.drive) return 0;
   stop_point();
   if (!take_allowance(&g_dos_changes_left)) return 0;
-  if (rename(from_host, to_host) == 0) return 1;
+  if (rename(from_host, to_host) == 0) {
+    forget_found_names();
+    return 1;
+  }
   report_errno_device_error(errno);
   return 0;
 }

@@ -6,9 +6,9 @@
 // that is not ready: operations on it call g_critical_error_hook before they
 // fail, while a letter that is not mapped fails without it (an invalid drive).
 // Components resolve case-insensitively (an exact match first, else the
-// byte-wise smallest host name that matches); host names of any length are
-// found, but a name created where none matches must be a valid 8.3 name and
-// is created upper-case. While a fixed clock is set, files written get its
+// byte-wise smallest host name that matches, remembered while its folder is
+// unchanged); host names of any length are found, but a name created where
+// none matches must be a valid 8.3 name and is created upper-case. While a fixed clock is set, files written get its
 // time as their date, as DOS stamps files with its own clock.
 #pragma once
 #include <cstdint>
@@ -42,6 +42,10 @@ extern int g_dos_kill_after;
 // Device errors reported so far (each also goes to g_critical_error_hook),
 // so that a caller can tell whether its own operation met one.
 extern int g_dos_device_errors;
+// How many folders have been read to match a name that differs from the
+// host's only in case; names found that way are remembered while their
+// folder stays unchanged, so repeated lookups do not add to it.
+extern int g_dos_name_scans;
 
 // Drive map. Reads ZI93_DRIVES once; tests may set it directly. Letters are
 // 'A'..'Z'; a null host root unmaps the drive.

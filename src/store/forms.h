@@ -18,7 +18,12 @@ constexpr int kFormTextBlockSize = 7000;
 constexpr int kMenuTextPoolSize = 8800;
 constexpr int kMenuLabelPoolSize = 100;
 constexpr int kFormLabelPoolSize = 6000;
-constexpr int kCachePoolSize = 48000;
+// The definition cache pool. A DOS machine could spare 48,000 bytes; the
+// records here hold 8-byte pointers where DOS had 4-byte ones, and in them
+// the shipped definitions of all 18 forms take about 78,000 bytes, so the
+// pool is twice that size: going back to any form never reads ZI93.S93
+// again (a test keeps the shipped forms within it).
+constexpr int kCachePoolSize = 96000;
 
 // Kind codes of a line (bits 0-3 of the kind byte).
 enum LineKind : uint8_t {

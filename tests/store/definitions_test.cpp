@@ -312,12 +312,13 @@ TEST_F(Definitions, FixedSlotsComeFromTheFormsTable) {
   EXPECT_EQ(g_catalog[1].copy_count, 1);
 }
 
-// A definition of 255 one-byte lines and 255 texts of 26 characters: with
-// its tables it takes more than a third of the cache pool.
+// A definition of 255 texts of 26 characters and one line: with its tables
+// it takes 10,992 bytes, so eight of them fit the cache pool and a ninth
+// does not. Any packed form can hold it.
 std::string large_definition(char letter) {
   Definition definition;
-  definition.page(1);
-  for (int i = 0; i < 255; ++i) definition.line(2, 2, kB, 1).text(1, 1, std::string(26, letter));
+  definition.page(1).line(2, 2, kB, 1);
+  for (int i = 0; i < 255; ++i) definition.text(1, 1, std::string(26, letter));
   return definition.end();
 }
 
@@ -335,20 +336,56 @@ TEST_F(Definitions, AFormVisitedAgainComesFromTheCacheWhileThePoolHasRoom) {
   ASSERT_EQ(load_form(5), 1);
   EXPECT_STREQ(record_text(0), "five");
 
-  // Two large definitions fill the pool; the third finds no room and is
-  // read from the file each time.
-  install({{4, large_definition('a')}, {10, large_definition('b')}, {12, large_definition('c')},
-           {13, small_definition("thirteen")}});
-  for (int form : {4, 10, 12, 13}) ASSERT_EQ(load_form(form), 1) << "form " << form;
-  dir_.write(kDefinitionsFileName, definitions_file({{4, large_definition('A')}, {10, large_definition('B')},
-                                                     {12, large_definition('C')}, {13, small_definition("thirteen")}}));
+  // Eight large definitions fill the pool; the ninth finds no room and is
+  // read from the file each time, while a small one still fits.
+  const int filling[] = {4, 5, 7, 9, 10, 12, 13, 14};
+  const int no_room = 15;
+  const int small = 16;
+  auto definitions = [&](bool upper) {
+    std::map<int, std::string> all;
+    char letter = upper ? 'A' : 'a';
+    for (int form : filling) all[form] = large_definition(letter++);
+    all[no_room] = large_definition(upper ? 'Z' : 'z');
+    all[small] = small_definition(upper ? "SIXTEEN" : "sixteen");
+    return all;
+  };
+  install(definitions(false));
+  for (int form : filling) ASSERT_EQ(load_form(form), 1) << "form " << form;
+  ASSERT_EQ(load_form(no_room), 1);
+  ASSERT_EQ(load_form(small), 1);
   ASSERT_EQ(load_form(4), 1);
-  EXPECT_EQ(record_text(254)[0], 'a');
-  ASSERT_EQ(load_form(12), 1);
-  EXPECT_EQ(record_text(254)[0], 'C');
-  ASSERT_EQ(load_form(10), 1);
-  EXPECT_EQ(record_text(0)[0], 'b');
-  EXPECT_EQ(g_catalog[10].last_record, 254);
+  dir_.write(kDefinitionsFileName, definitions_file(definitions(true)));
+  char letter = 'a';
+  for (int form : filling) {
+    ASSERT_EQ(load_form(form), 1);
+    EXPECT_EQ(record_text(254)[0], letter++) << "form " << form;
+    EXPECT_EQ(g_catalog[form].last_record, 254);
+  }
+  ASSERT_EQ(load_form(no_room), 1);
+  EXPECT_EQ(record_text(254)[0], 'Z');
+  ASSERT_EQ(load_form(small), 1);
+  EXPECT_STREQ(record_text(0), "sixteen");
+}
+
+// The shipped definitions all fit the pool: once every form has been
+// visited, none is read from ZI93.S93 again.
+TEST_F(Definitions, EveryShippedFormStaysInTheCache) {
+  for (const char* name : {kCatalogFileName, kDefinitionsFileName})
+    std::filesystem::copy_file(std::string(ZI93_PROGRAM_DIR) + "/" + name, dir_.host(name));
+  load_form_catalog();
+  allocate_form_memory();
+  g_active.page_holder = 0;
+  g_store.program_disk_on_b = 0;
+  std::string first_texts[kFormCount];
+  for (int form = 1; form < kFormCount; ++form) {
+    ASSERT_EQ(load_form(form), 1) << "form " << form;
+    first_texts[form] = record_text(g_catalog[form].last_record);
+  }
+  std::filesystem::remove(dir_.host(kDefinitionsFileName));
+  for (int form = 1; form < kFormCount; ++form) {
+    ASSERT_EQ(load_form(form), 1) << "form " << form << " was not kept in the cache";
+    EXPECT_EQ(record_text(g_catalog[form].last_record), first_texts[form]) << "form " << form;
+  }
 }
 
 TEST_F(Definitions, AFailedReadIsTriedAgainByTheNextLoad) {

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Instruction counts under valgrind's callgrind, so that growth with the size
+# of a return stays visible from one change to the next:
+#   - recalculate_all and editor keystrokes, for returns of 1, 10, 50 and 100
+#     copies (bench/instruction_counts.cpp builds them);
+#   - one whole run of `zi93-ret show --recalc` on a one-copy resident
+#     return, side by side with a peer command: ZI93_PEER (run through the
+#     shell, for instance another solver on its own input file), or /bin/true
+#     when none is given. Instructions and wall time per run, and the ratio.
+# The build is a Release build in build-bench/ (or $ZI93_BENCH_BUILD).
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${ZI93_BENCH_BUILD:-$source_dir/build-bench}
+runs=${ZI93_BENCH_RUNS:-200}
+
+if ! command -v valgrind >/dev/null 2>&1; then
+  if [ "$(id -u)" = 0 ]; then
+    apt-get update -qq && apt-get install -y -qq valgrind >/dev/null
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo apt-get update -qq && sudo apt-get install -y -qq valgrind >/dev/null
+  else
+    echo "instructions.sh: valgrind is needed (Debian package valgrind)" >&2
+    exit 1
+  fi
+fi
+
+generator=()
+command -v ninja >/dev/null 2>&1 && [ ! -f "$build_dir/Makefile" ] && generator=(-G Ninja)
+cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DZI93_BENCH=ON -DZI93_TESTS=OFF >/dev/null
+cmake --build "$build_dir" -j 8 --target zi93-counts zi93-ret >/dev/null
+program_dir=$build_dir/program
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Instructions executed inside the measured_* function of one zi93-counts run.
+measured() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null --collect-atstart=no \
+    --toggle-collect='*measured_*' "$build_dir/zi93-counts" "$program_dir" "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+# Instructions of a whole process.
+whole() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+millions() { awk -v n="$1" 'BEGIN { printf "%8.3f M", n / 1e6 }'; }
+
+# Keys typed in the editor on the main form (see instruction_counts.cpp):
+# letters into the first line, Enter to the next lines, F4 (recompute and
+# redraw the page), PgDn (recompute and draw the next page).
+key_kinds=("typing:ABCDEFGH" "Enter:||||||||" "F4:!!!!!!!!" "PgDn:>>>>>>>>")
+
+echo "Instructions (callgrind), Release build"
+printf '%-8s %14s' copies recalculate_all
+for kind in "${key_kinds[@]}"; do printf ' %14s' "${kind%%:*} key"; done
+echo
+for copies in 1 10 50 100; do
+  printf '%-8s %14s' "$copies" "$(millions "$(measured "$copies" recalc)")"
+  base=$(measured "$copies" keys "")
+  for kind in "${key_kinds[@]}"; do
+    keys=${kind#*:}
+    total=$(measured "$copies" keys "$keys")
+    printf ' %14s' "$(millions $(( (total - base) / ${#keys} )))"
+  done
+  echo
+done
+
+# One resident return, as a preparer would fill it in.
+(cd "$scratch" &&
+  "$build_dir/zi93-ret" new "$program_dir" ONE.NY3 1 &&
+  "$build_dir/zi93-ret" set "$program_dir" ONE.NY3 filing_status=1 nyc_resident=Y \
+    income_line_1=30000 state_tax_withheld=1600 nyc_tax_withheld=800) >/dev/null
+ours=("$build_dir/zi93-ret" show --recalc "$program_dir" "$scratch/ONE.NY3")
+if [ -n "${ZI93_PEER:-}" ]; then
+  peer=(sh -c "$ZI93_PEER")
+  peer_name=$ZI93_PEER
+else
+  peer=(/bin/true)
+  peer_name=/bin/true
+fi
+
+# Wall time per run in milliseconds, over $runs runs.
+per_run_ms() {
+  local start end
+  start=$(date +%s%N)
+  for ((i = 0; i < runs; i++)); do "$@" >/dev/null 2>&1 || true; done
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) -v n="$runs" 'BEGIN { printf "%.3f", ns / n / 1e6 }'
+}
+
+ours_ir=$(whole "${ours[@]}")
+peer_ir=$(whole "${peer[@]}")
+ours_ms=$(per_run_ms "${ours[@]}")
+peer_ms=$(per_run_ms "${peer[@]}")
+echo
+echo "Whole process, one resident return ($runs runs timed)"
+printf '%-36s %12s %10s\n' command instructions "ms/run"
+printf '%-36s %12s %10s\n' "zi93-ret show --recalc" "$(millions "$ours_ir")" "$ours_ms"
+printf '%-36s %12s %10s\n' "$peer_name" "$(millions "$peer_ir")" "$peer_ms"
+awk -v a="$ours_ir" -v b="$peer_ir" -v c="$ours_ms" -v d="$peer_ms" \
+  'BEGIN { printf "ratio zi93-ret / peer: %.2f in instructions, %.2f in time\n", a / b, c / d }'
