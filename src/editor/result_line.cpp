@@ -26,7 +26,7 @@ void show_trouble(MessageCode trouble) {
 
 }  // namespace
 
-void recalculate_with_notice() {
+MessageCode recalculate_with_notice() {
   g_ui.current_attr = static_cast<uint8_t>(g_attrs.message | kIntensityBit);
   clear_notice_row();
   put_text(kNoticeRow, kNoticeColumn, kRecalculatingNotice);
@@ -35,6 +35,7 @@ void recalculate_with_notice() {
   g_ui.current_attr = g_attrs.clear;
   clear_notice_row();
   show_trouble(trouble);
+  return 0;
 }
 
 void recalculate_copy(int copy_index) { show_trouble(recalculate(copy_index)); }

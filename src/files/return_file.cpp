@@ -525,7 +525,7 @@ int save_return_to(const char* directory, const char* name, int keep_backup, Mes
 }
 
 int load_return_from(const char* directory, const char* name, MessageCode* error,
-                     void (*recalculate_whole)()) {
+                     MessageCode (*recalculate_whole)()) {
   if (!is_return_name(name)) {
     *error = kMsgInvalidValue;
     return 0;
@@ -546,7 +546,13 @@ int load_return_from(const char* directory, const char* name, MessageCode* error
     return 0;
   }
   g_copies.last_copy = static_cast<uint16_t>(progress.count - 1);
-  if (progress.recalculate) recalculate_whole();
+  if (progress.recalculate) {
+    MessageCode trouble = recalculate_whole();
+    if (trouble != 0) {
+      *error = trouble;
+      return 0;
+    }
+  }
   return 1;
 }
 

@@ -104,9 +104,11 @@ int save_return_to(const char* directory, const char* name, int keep_backup, Mes
 // refused a copy) or 28 (anything malformed), after which the return in
 // memory is incomplete and the caller resets it. The whole return is
 // recomputed through recalculate_whole, so that a caller with a screen can
-// show its notice meanwhile.
+// show its notice meanwhile; a trouble it returns (a copy that could not be
+// swapped in) fails the load with that message, since the figures would not
+// be the return's.
 int load_return_from(const char* directory, const char* name, MessageCode* error,
-                     void (*recalculate_whole)() = recalculate_all);
+                     MessageCode (*recalculate_whole)() = recalculate_all);
 
 // The description of a saved file (the 25 characters of a complete first
 // "H" record) into description (26 bytes, blank-padded). 1 when read; 0 with
