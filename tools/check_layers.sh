@@ -12,15 +12,15 @@ src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 # Every file of these folders is checked.
 lower_folders=(store calc money federal)
 
-# The files of src/files that hold the return file format, apart from the
-# dialogs that ask for names and show lists. Only these are checked there;
-# the folder's remaining files still draw and are to be split.
-files_format_part=(
-  files/return_identity.h
-  files/return_identity.cpp
-  files/return_file.h
-  files/return_directory.h
-)
+# In src/files the dialogs that ask for names and the screens that show
+# lists are named *_dialogs.* and *_screen.*; every other file there is the
+# headless part (the return file format, safe save, directory reading) and
+# is checked.
+files_format_part=()
+while IFS= read -r path; do
+  files_format_part+=("${path#"$src"/}")
+done < <(find "$src/files" -type f \( -name '*.h' -o -name '*.cpp' \) \
+           ! -name '*_dialogs.*' ! -name '*_screen.*' 2>/dev/null | sort)
 
 screen_pattern='^(ui|editor|app)/'
 
