@@ -13,7 +13,8 @@
 #include "files/return_identity.h"
 #include "money/money.h"
 #include "platform/console.h"
-#include "print/printer_codes.h"
+#include "print/print_engine.h"
+#include "print/printer_driver.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
@@ -124,7 +125,8 @@ void initialise_program(const char* program_path) {
     dos_change_directory(directory);
   }
 
-  reset_printer_codes();
+  clear_control_codes();
+  reset_print_engine();
 
   // Defaults first, so that a settings file missing some records (an older
   // or damaged one) leaves those settings usable rather than zero, which
@@ -132,6 +134,7 @@ void initialise_program(const char* program_path) {
   default_settings();
   DosFile* options = dos_open("ZI93.OPT", "r");
   if (options) load_settings(options);
+  load_printer_driver();
 
   save_cursor_shape();
   hide_cursor();

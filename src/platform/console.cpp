@@ -25,6 +25,7 @@ ConsoleDriver g_console_driver = {null_present, null_key_waiting, null_read_key,
 
 void console_present() { g_console_driver.present(); }
 int console_key_waiting() { return g_console_driver.key_waiting(); }
+int console_key_pressed() { return g_console_driver.key_pressed ? g_console_driver.key_pressed() : 0; }
 KeyCode console_read_key() { return g_console_driver.read_key(); }
 uint16_t console_shift_state() { return g_console_driver.shift_state(); }
 void console_set_shift_state(uint16_t state) { g_console_driver.set_shift_state(state); }

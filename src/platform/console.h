@@ -43,12 +43,17 @@ struct ConsoleDriver {
   void (*suspend)();            // hand the terminal to a child program
   void (*resume)();             // take it back and repaint everything
   void (*end)(int status);      // end the program with this status; never returns
+  // 1 when a key was pressed, without waiting at all (a long job's check
+  // for Esc); null = never (a scripted console types keys only when the
+  // program waits for them).
+  int (*key_pressed)();
 };
 extern ConsoleDriver g_console_driver;
 
 // Console operations; each presents the screen as needed before it waits.
 void console_present();
 int console_key_waiting();
+int console_key_pressed();
 KeyCode console_read_key();
 uint16_t console_shift_state();
 void console_set_shift_state(uint16_t state);

@@ -466,6 +466,12 @@ int terminal_key_waiting() {
   return g_term.key_count > 0;
 }
 
+int terminal_key_pressed() {
+  if (!g_term.active) return 0;
+  if (g_term.key_count == 0) pump_input(0);
+  return g_term.key_count > 0;
+}
+
 KeyCode terminal_read_key() {
   if (!g_term.active) return kKeyEsc;
   terminal_present();
@@ -651,5 +657,5 @@ void install_terminal_console() {
                                    terminal_read_key,     terminal_shift_state,
                                    terminal_set_shift_state, terminal_bell,
                                    terminal_suspend,      terminal_resume,
-                                   terminal_end};
+                                   terminal_end,          terminal_key_pressed};
 }

@@ -42,6 +42,8 @@ constexpr int kColourLines = 10;
 constexpr int kHighestColour = 15;
 constexpr int kPrinterPage = 8;
 constexpr int kPrinterPortLine = 4;
+constexpr int kControlCodePage = 5;
+constexpr int kHighestByte = 255;
 
 // Separators that a format tag puts into a field of digits as they are typed.
 struct SeparatorRule {
@@ -472,6 +474,25 @@ int check_file_name(const LineRecord& line) {
   return 0;
 }
 
+// A control code cell: a number 0 to 255 (blanks are 0).
+int check_byte_value() {
+  int number = 0;
+  for (int i = 0; i < g_entry.width; ++i) {
+    char c = g_entry.buffer[i];
+    if (c == ' ' || c == '_') continue;
+    if (!is_digit(c) || number > kHighestByte) {
+      show_message(kMsgInvalidValue);
+      return 0;
+    }
+    number = number * 10 + (c - '0');
+  }
+  if (number > kHighestByte) {
+    show_message(kMsgInvalidValue);
+    return 0;
+  }
+  return 1;
+}
+
 int check_menu_value(int page, int line) {
   if (line < 0 || line >= line_count(kMenuForm)) return 1;
   const LineRecord& record = g_menu_tables.lines[line];
@@ -487,6 +508,8 @@ int check_menu_value(int page, int line) {
     if (place == 0 || place == 1) return check_choice('1', '3');
     if (place == kPrinterPortLine) return check_choice('1', '9');
   }
+  if (same_ignoring_case(g_store.screens_file_name, "NYSCRN2.S93") && page == kControlCodePage)
+    return check_byte_value();
   return 1;
 }
 

@@ -24,6 +24,12 @@ int fake_key_waiting() {
   return fake.polls > fake.idle_polls;
 }
 
+int fake_key_pressed() {
+  FakeConsole& fake = g_fake_console;
+  ++fake.press_checks;
+  return fake.press_at > 0 && fake.press_checks >= fake.press_at && !fake.keys.empty();
+}
+
 KeyCode fake_read_key() {
   FakeConsole& fake = g_fake_console;
   fake.shift_while_reading.push_back(fake.shift);
@@ -61,6 +67,7 @@ void install_fake_console(KeyCode fallback_key) {
   g_console_driver.shift_state = fake_shift_state;
   g_console_driver.set_shift_state = fake_set_shift_state;
   g_console_driver.bell = fake_bell;
+  g_console_driver.key_pressed = fake_key_pressed;
 }
 
 void remove_fake_console() {

@@ -35,6 +35,10 @@ struct FakeConsole {
   bool keep_screens = false;
   std::vector<ConsoleScreen> screens_read;
   void (*on_present)() = nullptr;
+  // A long job's checks for a key pressed while it works: the first key of
+  // the queue counts as pressed from check number press_at on (0 = never).
+  int press_at = 0;
+  int press_checks = 0;
 };
 extern FakeConsole g_fake_console;
 

@@ -1,0 +1,7 @@
+#include "print/print_marks.h"
+
+#include <cstring>
+
+PrintMarks g_print_marks;
+
+void clear_printed_marks() { std::memset(g_print_marks.printed, ' ', sizeof g_print_marks.printed); }

@@ -1,0 +1,153 @@
+// The print output channel over the port layer and DOS files.
+#include "print/print_output.h"
+
+#include <cstring>
+
+#include "files/return_identity.h"
+#include "money/money.h"
+#include "platform/keys.h"
+#include "platform/printer.h"
+#include "print/print_options.h"
+#include "print/printer_driver.h"
+#include "settings/settings.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+PrintOutput g_print_output;
+
+namespace {
+
+// Status bits that mean the printer cannot take the job: time-out, I/O
+// error, out of paper, acknowledge.
+constexpr uint8_t kNotReadyBits = 0x01 | 0x08 | 0x20 | 0x40;
+
+int settings_port() {
+  char p = g_settings.printer.printer_port;
+  return p >= '1' && p <= '4' ? p - '0' : 1;
+}
+
+void lose_output() {
+  PrintOutput& out = g_print_output;
+  if (out.failed) return;
+  out.failed = 1;
+  out.buffered = 0;
+  if (out.to_file) {
+    if (out.file) dos_close(out.file);
+    out.file = nullptr;
+    show_message(kMsgDisketteError);
+  } else {
+    printer_end_job(out.port);
+    show_message(kMsgPrinterNotReady);
+  }
+}
+
+int write_buffer() {
+  PrintOutput& out = g_print_output;
+  if (out.failed) return 0;
+  int n = out.buffered;
+  out.buffered = 0;
+  if (n == 0) return 1;
+  if (out.to_file) {
+    if (!out.file || dos_write(out.file, out.buffer, n) != n) {
+      lose_output();
+      return 0;
+    }
+    return 1;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (!printer_write(out.port, out.buffer[i])) {
+      lose_output();
+      return 0;
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+void print_output_path(char* out) {
+  char name[sizeof g_return_id.name];
+  copy_text(name, g_return_id.name, 8);
+  make_path(out, g_settings.print_dir, name, ".LDT");
+}
+
+int open_print_output() {
+  PrintOutput& out = g_print_output;
+  if (out.open) close_print_output();
+  out.failed = 0;
+  out.buffered = 0;
+  out.file = nullptr;
+  out.path[0] = 0;
+  out.port = settings_port();
+  out.to_file = print_option_is(kOptPrintToFile, 'Y');
+  if (out.to_file) {
+    print_output_path(out.path);
+    out.file = dos_open(out.path, "w+b");
+    if (!out.file) {
+      show_message(kMsgCantCreateTaxFile);
+      out.to_file = 0;
+      out.open = 0;
+      return 0;
+    }
+  }
+  out.open = 1;
+  return 1;
+}
+
+int send_byte(uint8_t byte) {
+  PrintOutput& out = g_print_output;
+  if (out.failed) return 0;
+  if (out.buffered == kPrintBufferSize && !write_buffer()) return 0;
+  out.buffer[out.buffered++] = byte;
+  return 1;
+}
+
+int send_bytes(const uint8_t* bytes, int count) {
+  for (int i = 0; i < count; ++i)
+    if (!send_byte(bytes[i])) return 0;
+  return !g_print_output.failed;
+}
+
+int send_text(const char* text) {
+  for (int i = 0; text[i] != 0; ++i)
+    if (!send_byte(static_cast<uint8_t>(text[i]))) return 0;
+  return !g_print_output.failed;
+}
+
+int send_code(int k) { return send_text(reinterpret_cast<const char*>(control_code(k))); }
+
+int flush_print_output() {
+  if (!write_buffer()) return 0;
+  PrintOutput& out = g_print_output;
+  return !out.failed;
+}
+
+int close_print_output() {
+  PrintOutput& out = g_print_output;
+  int whole = flush_print_output();
+  if (out.to_file) {
+    if (out.file && !dos_close(out.file) && !out.failed) {
+      // The last bytes never reached the disk.
+      out.file = nullptr;
+      lose_output();
+      whole = 0;
+    }
+    out.file = nullptr;
+  } else if (!out.failed) {
+    printer_end_job(out.port);
+  }
+  out.open = 0;
+  return whole && !out.failed;
+}
+
+int print_output_lost() { return g_print_output.failed; }
+
+int printer_ready() {
+  if (print_option_is(kOptPrintToFile, 'Y')) return 1;
+  const int port = settings_port();
+  while (printer_status(port) & kNotReadyBits) {
+    show_message(kMsgPrinterNotReady);
+    if (read_key() == kKeyEsc) return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,31 @@
+# Turns a readable printer driver source (data/drivers/*.drv) into its
+# driver file: comment lines ("#" first) are left out, and the names of the
+# control characters become their bytes. Run as
+#   cmake -DSOURCE=in.drv -DOUTPUT=OUT.DRV -P driver_file.cmake
+# A file whose bytes did not change is left alone.
+file(STRINGS "${SOURCE}" source_lines)
+string(ASCII 27 esc)
+string(ASCII 15 si)
+string(ASCII 18 dc2)
+string(ASCII 12 ff)
+set(text "")
+foreach(line IN LISTS source_lines)
+  if(line MATCHES "^[ ]*#" OR line STREQUAL "")
+    continue()
+  endif()
+  string(REPLACE "<ESC>" "${esc}" line "${line}")
+  string(REPLACE "<SI>" "${si}" line "${line}")
+  string(REPLACE "<DC2>" "${dc2}" line "${line}")
+  string(REPLACE "<FF>" "${ff}" line "${line}")
+  if(line MATCHES "<[A-Z0-9]+>")
+    message(FATAL_ERROR "${SOURCE}: unknown control character name in: ${line}")
+  endif()
+  string(APPEND text "${line}\n")
+endforeach()
+set(old "")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE "${OUTPUT}" "${text}")
+endif()
