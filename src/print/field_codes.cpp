@@ -22,8 +22,6 @@ PrintNames g_print_names;
 
 namespace {
 
-constexpr int kPropertyCreditRow = 8;
-constexpr int kEstimatedTaxRow = 10;
 constexpr int kAttachmentRow = 7;
 constexpr int kNonresidentAttachmentRow = 6;
 

@@ -5,6 +5,7 @@
 // a file that ends inside a command's arguments ends the copy there.
 #include "print/print_engine.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "files/return_identity.h"
@@ -545,11 +546,9 @@ int print_form_copy(int copy_or_form) {
   else E.actual_mode = '1';
   E.wanted_section = E.actual_mode == '3' ? kSectionDataOnly : E.actual_mode;
 
-  char name[16] = "";
-  if (E.actual_mode == '4') std::strcpy(name, "GX");
+  char name[16];
   const char* base = form == kAttachmentRow ? "NY203ATT" : g_catalog[form].code;
-  std::strncat(name, base ? base : "", 8);
-  std::strcat(name, ".P93");
+  std::snprintf(name, sizeof name, "%s%.8s.P93", E.actual_mode == '4' ? "GX" : "", base ? base : "");
 
   char path[kDosPathMax];
   int size = read_print_file(name, path);
