@@ -226,7 +226,12 @@ int apply_assignments(const std::vector<Assignment>& assignments) {
   }
   for (int k : touched) {
     if (k >= 1) set_copy_label(g_copies.entries[k].form, k);
-    recalculate(k);
+    // A copy that could not be swapped in was not computed: saving now
+    // would store figures that do not follow from the entries.
+    if (MessageCode trouble = recalculate(k)) {
+      std::fprintf(stderr, "zi93-ret: %s\n", message_entry(trouble) + 1);
+      return 0;
+    }
   }
   return 1;
 }
@@ -324,12 +329,16 @@ int main(int argc, char** argv) {
           if (!apply_assignments(assignments)) reported = true;
           else if (save_as_f2_does(directory, name)) status = 0;
         } else {
-          if (recalc) recalculate_all();
-          std::printf("return %s \"%s\"\n", trimmed(g_return_id.name, 8).c_str(),
-                      trimmed(g_return_id.description, 25).c_str());
-          status = 0;
-          for (int k = 0; k <= g_copies.last_copy; ++k)
-            if (!print_copy(k)) status = 1;
+          if (MessageCode trouble = recalc ? recalculate_all() : 0) {
+            // Figures of a recalculation that left copies out are not shown.
+            show_message(trouble);
+          } else {
+            std::printf("return %s \"%s\"\n", trimmed(g_return_id.name, 8).c_str(),
+                        trimmed(g_return_id.description, 25).c_str());
+            status = 0;
+            for (int k = 0; k <= g_copies.last_copy; ++k)
+              if (!print_copy(k)) status = 1;
+          }
         }
       }
     }

@@ -5,6 +5,7 @@
 
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
+#include "calc/main_form_lines.h"
 #include "calc/result_cells.h"
 #include "calc/schedules.h"
 #include "calc/tax_rules.h"
@@ -94,69 +95,25 @@ Amount next_year_state_tax(Amount ny_agi, Amount taxable_income, char filing_sta
   return round_amount(truncate_cents(static_cast<double>(static_cast<float>(blended))));
 }
 
-// The main-form lines of one main form that the copy-in and this year's
-// taxes read.
-struct MainLines {
-  LineRef dependents, federal_child_care, property_credit;
-  LineRef state_withheld, nyc_withheld, yonkers_withheld;
-  LineRef nyc_resident, yonkers_resident;
-  LineRef filing_status, claimed_as_dependent;
-};
-constexpr MainLines kForm1Lines = {ref::f1::dependents,
-                                   ref::f1::federal_child_care_credit,
-                                   ref::f1::real_property_tax_credit,
-                                   ref::f1::state_tax_withheld,
-                                   ref::f1::nyc_tax_withheld,
-                                   ref::f1::yonkers_tax_withheld,
-                                   ref::f1::nyc_resident,
-                                   ref::f1::yonkers_resident,
-                                   ref::f1::filing_status,
-                                   ref::f1::claimed_as_dependent};
-constexpr MainLines kForm2Lines = {ref::f2::dependents,
-                                   ref::f2::federal_child_care_credit,
-                                   ref::f2::real_property_tax_credit,
-                                   ref::f2::state_tax_withheld,
-                                   ref::f2::nyc_tax_withheld,
-                                   ref::f2::yonkers_tax_withheld,
-                                   ref::f2::nyc_resident,
-                                   ref::f2::yonkers_resident,
-                                   ref::f2::filing_status,
-                                   ref::f2::claimed_as_dependent};
-constexpr MainLines kForm3Lines = {ref::f3::dependents,
-                                   ref::f3::federal_child_care_credit,
-                                   ref::f3::real_property_tax_credit,
-                                   ref::f3::state_tax_withheld,
-                                   ref::f3::nyc_tax_withheld,
-                                   ref::f3::yonkers_tax_withheld,
-                                   ref::f3::nyc_resident,
-                                   ref::f3::yonkers_resident,
-                                   ref::f3::filing_status,
-                                   ref::f3::claimed_as_dependent};
-
-const MainLines& main_lines() {
-  switch (main_form()) {
-    case 2:
-      return kForm2Lines;
-    case 3:
-      return kForm3Lines;
-    default:
-      return kForm1Lines;
-  }
-}
-
-void copy_long_form_income(Amount wages, Amount business_6, Amount business_13, Amount total_income,
-                           Amount adjustments, Amount ny_agi, Amount federal_agi, Amount itemized) {
+// Wages, business and other income, adjustments, modifications and the
+// itemized deduction of a long form (income lines 1, 6 and 13 are wages and
+// the two business lines).
+void copy_long_form_income(const LongFormLines& l) {
+  const Amount wages = line_amount(l.income[0]);
+  const Amount business_6 = line_amount(l.income[5]);
+  const Amount business_13 = line_amount(l.income[12]);
   set_line_amount(ref::f10::es_wages, wages);
   set_line_amount(ref::f10::es_business_income, add(business_6, business_13));
   set_line_amount(ref::f10::es_other_income,
-                  subtract(subtract(subtract(total_income, wages), business_6), business_13));
-  set_line_amount(ref::f10::es_adjustments, adjustments);
-  set_line_amount(ref::f10::es_ny_modifications, subtract(ny_agi, federal_agi));
-  set_line_amount(ref::f10::es_itemized, itemized);
+                  subtract(subtract(subtract(line_amount(l.total_income), wages), business_6), business_13));
+  set_line_amount(ref::f10::es_adjustments, line_amount(l.federal_adjustments));
+  set_line_amount(ref::f10::es_ny_modifications,
+                  subtract(line_amount(l.ny_agi), line_amount(l.federal_agi)));
+  set_line_amount(ref::f10::es_itemized, line_amount(l.itemized_before_adjustment));
 }
 
 void copy_in_return() {
-  const MainLines& main = main_lines();
+  const MainFormLines& main = return_main_form_lines();
   switch (main_form()) {
     case 1:
       set_line_amount(ref::f10::es_income_percentage, 0);
@@ -165,11 +122,7 @@ void copy_in_return() {
       set_line_amount(ref::f10::es_other_taxes, line_amount(ref::f1::other_taxes));
       set_line_amount(ref::f10::es_city_other_taxes, line_amount(ref::f1::nyc_other_taxes));
       set_line_amount(ref::f10::es_other_credits, line_amount(ref::f1::other_credits));
-      copy_long_form_income(
-          line_amount(ref::f1::income_line_1), line_amount(ref::f1::income_line_6),
-          line_amount(ref::f1::income_line_13), line_amount(ref::f1::total_income),
-          line_amount(ref::f1::federal_adjustments), line_amount(ref::f1::ny_agi),
-          line_amount(ref::f1::federal_agi), line_amount(ref::f1::itemized_before_adjustment));
+      copy_long_form_income(*long_form_lines(1));
       break;
     case 3:
       set_line_amount(ref::f10::es_income_percentage, line_amount(ref::f3::income_percentage));
@@ -178,11 +131,7 @@ void copy_in_return() {
       set_line_amount(ref::f10::es_other_taxes, line_amount(ref::f3::nr_other_taxes));
       set_line_amount(ref::f10::es_city_other_taxes, line_amount(ref::f3::nr_city_taxes));
       set_line_amount(ref::f10::es_other_credits, line_amount(ref::f3::nr_other_credits));
-      copy_long_form_income(
-          line_amount(ref::f3::income_line_1), line_amount(ref::f3::income_line_6),
-          line_amount(ref::f3::income_line_13), line_amount(ref::f3::total_income),
-          line_amount(ref::f3::federal_adjustments), line_amount(ref::f3::ny_agi),
-          line_amount(ref::f3::federal_agi), line_amount(ref::f3::itemized_before_adjustment));
+      copy_long_form_income(*long_form_lines(3));
       break;
     case 2: {
       set_line_amount(ref::f10::es_income_percentage, 0);
@@ -227,11 +176,11 @@ void copy_in_return() {
   if (nyc_copies > 0) set_line_char(ref::f10::es_nyc_earnings, 'Y');
   if (yonkers_copies > 0) set_line_char(ref::f10::es_yonkers_earnings, 'Y');
 
-  set_line_amount(ref::f10::es_federal_child_care, line_amount(main.federal_child_care));
-  set_line_amount(ref::f10::es_property_credit, line_amount(main.property_credit));
-  set_line_amount(ref::f10::es_withheld_state, line_amount(main.state_withheld));
-  set_line_amount(ref::f10::es_withheld_city, line_amount(main.nyc_withheld));
-  set_line_amount(ref::f10::es_withheld_yonkers, line_amount(main.yonkers_withheld));
+  set_line_amount(ref::f10::es_federal_child_care, line_amount(main.federal_child_care_credit));
+  set_line_amount(ref::f10::es_property_credit, line_amount(main.real_property_tax_credit));
+  set_line_amount(ref::f10::es_withheld_state, line_amount(main.state_tax_withheld));
+  set_line_amount(ref::f10::es_withheld_city, line_amount(main.nyc_tax_withheld));
+  set_line_amount(ref::f10::es_withheld_yonkers, line_amount(main.yonkers_tax_withheld));
 }
 
 // This year's three taxes: state, city and Yonkers.
@@ -322,8 +271,8 @@ void calculate_estimated_tax() {
     copy_in_return();
   }
 
-  const char status = line_char(main_lines().filing_status);
-  const char dependent = line_char(main_lines().claimed_as_dependent);
+  const char status = line_char(return_main_form_lines().filing_status);
+  const char dependent = line_char(return_main_form_lines().claimed_as_dependent);
 
   const Amount wages = line_amount(ref::f10::es_wages);
   const Amount business = line_amount(ref::f10::es_business_income);
@@ -384,7 +333,7 @@ void calculate_estimated_tax() {
   const Amount city_household =
       set_amount_unless_protected(ref::f10::es_nyc_household_credit,
                                   city_household_credit(income, exemptions, status, dependent,
-                                                        line_char(main_lines().nyc_resident)));
+                                                        line_char(return_main_form_lines().nyc_resident)));
 
   const Amount nyc_net = not_below_zero(subtract(nyc_total, city_household));
   set_line_amount(ref::f10::es_nyc_net, nyc_net);

@@ -39,90 +39,34 @@ int16_t days_not_below_zero(int16_t a, int16_t b) {
 
 void calculate_nonresident_return() {
   namespace l = ref::f3;
+  const LongFormLines& lines = *long_form_lines(kNonresidentForm);
 
   set_line_char(l::yonkers_resident, ' ');
   set_line_char(l::nyc_resident, ' ');
 
-  const DescribedLine other_income = {l::other_income_description, l::other_income};
-  const DescribedLine others[3] = {{l::adjustments_description, l::federal_adjustments},
-                                   {l::other_additions_description, l::other_additions},
-                                   {l::other_subtractions_description, l::other_subtractions}};
-  mark_statement_descriptions(other_income, others);
+  mark_statement_descriptions(lines);
 
   if (line_char(l::claimed_as_dependent) != 'Y') set_line_char(l::claimed_as_dependent, 'N');
   const char status = line_char(l::filing_status);
   const char dependent = line_char(l::claimed_as_dependent);
-  if (status != '3') {
-    set_line_count(l::spouse_exemptions, 0);
-    set_line_amount(l::spouse_federal_agi, 0);
-  }
 
-  const LineRef federal_lines[16] = {
-      l::income_line_1,  l::income_line_2,  l::income_line_3,  l::taxable_refunds,
-      l::income_line_5,  l::income_line_6,  l::income_line_7,  l::income_line_8,
-      l::income_line_9,  l::income_line_10, l::income_line_11, l::income_line_12,
-      l::income_line_13, l::income_line_14, l::taxable_social_security, l::other_income};
+  const Amount federal_agi = compute_federal_agi(lines);
   const LineRef ny_lines[16] = {
       l::ny_income_1,  l::ny_income_2,  l::ny_income_3,  l::ny_income_4,
       l::ny_income_5,  l::ny_income_6,  l::ny_income_7,  l::ny_income_8,
       l::ny_income_9,  l::ny_income_10, l::ny_income_11, l::ny_income_12,
       l::ny_income_13, l::ny_income_14, l::ny_income_15, l::ny_income_16};
-  Amount federal_amounts[16];
   Amount ny_amounts[16];
-  for (int k = 0; k < 16; ++k) {
-    federal_amounts[k] = line_amount(federal_lines[k]);
-    ny_amounts[k] = line_amount(ny_lines[k]);
-  }
-  const Amount total_income = sum_of(federal_amounts, 16);
-  set_line_amount(l::total_income, total_income);
+  for (int k = 0; k < 16; ++k) ny_amounts[k] = line_amount(ny_lines[k]);
   const Amount ny_total_income = sum_of(ny_amounts, 16);
   set_line_amount(l::ny_total_income, ny_total_income);
-
-  const Amount federal_agi = not_below_zero(total_income, line_amount(l::federal_adjustments));
-  set_line_amount(l::federal_agi, federal_agi);
   const Amount ny_column_agi = not_below_zero(ny_total_income, line_amount(l::ny_adjustments));
   set_line_amount(l::ny_column_agi, ny_column_agi);
 
-  const Amount additions[4] = {federal_agi, line_amount(l::retirement_addition),
-                               line_amount(l::addition_1), line_amount(l::other_additions)};
-  const Amount agi_with_additions = sum_of(additions, 4);
-  set_line_amount(l::agi_with_additions, agi_with_additions);
-
-  const Amount refunds_subtraction =
-      set_amount_unless_protected(l::refunds_subtraction, line_amount(l::taxable_refunds));
-  const Amount social_security = line_amount(l::taxable_social_security);
-  set_line_amount(l::social_security_subtraction, social_security);
-
   // Unlike the resident form, the exclusions are recomputed whatever their
   // LineFlags hold.
-  const Amount taxpayer_exclusion = limited_pension_exclusion(
-      line_amount(l::pension_exclusion_taxpayer), line_text(l::taxpayer_birth_date));
-  set_line_amount(l::pension_exclusion_taxpayer, taxpayer_exclusion);
-  const Amount spouse_exclusion =
-      status == '2' ? limited_pension_exclusion(line_amount(l::pension_exclusion_spouse),
-                                                line_text(l::spouse_birth_date))
-                    : 0;
-  set_line_amount(l::pension_exclusion_spouse, spouse_exclusion);
-
-  const Amount pension_total = sum2(taxpayer_exclusion, spouse_exclusion);
-  set_line_amount(l::pension_exclusion_total, pension_total);
-  const Amount subtractions[5] = {refunds_subtraction, social_security, pension_total,
-                                  line_amount(l::subtraction_3), line_amount(l::other_subtractions)};
-  const Amount total_subtractions = sum_of(subtractions, 5);
-  set_line_amount(l::total_subtractions, total_subtractions);
-  const Amount ny_agi = not_below_zero(agi_with_additions, total_subtractions);
-  set_line_amount(l::ny_agi, ny_agi);
-
-  if (holds_form(16)) calculate_itemized_worksheet();
-  const Amount itemized_less =
-      not_below_zero(line_amount(l::federal_itemized), line_amount(l::itemized_subtraction));
-  set_line_amount(l::itemized_less_subtraction, itemized_less);
-  const Amount itemized_before = sum2(itemized_less, line_amount(l::itemized_addition));
-  set_line_amount(l::itemized_before_adjustment, itemized_before);
-  const Amount adjustment = itemized_adjustment(ny_agi, itemized_before, status);
-  set_line_amount(l::itemized_adjustment_amount, adjustment);
-  const Amount ny_itemized = not_below_zero(itemized_before, adjustment);
-  set_line_amount(l::ny_itemized, ny_itemized);
+  const Amount ny_agi = compute_ny_agi(lines, federal_agi, status, 0);
+  const Amount ny_itemized = compute_ny_itemized(lines, ny_agi, status);
 
   const Amount ny_agi_again = ny_agi;
   set_line_amount(l::ny_agi_again, ny_agi_again);
@@ -133,30 +77,13 @@ void calculate_nonresident_return() {
   const int itemizing = ny_itemized == deduction;
   set_line_char(l::itemized_box, itemizing ? 'X' : ' ');
   set_line_char(l::standard_box, itemizing ? ' ' : 'X');
+  compute_taxable_income_and_tax(lines, ny_agi_again, deduction, status, dependent);
 
-  const Amount income_less_deduction = not_below_zero(ny_agi_again, deduction);
-  set_line_amount(l::income_less_deduction, income_less_deduction);
-  const Amount exemption = dependent_exemption(line_count(l::dependents), dependent);
-  set_line_amount(l::dependent_exemption_amount, exemption);
-  set_amount_unless_protected(l::taxable_income, not_below_zero(income_less_deduction, exemption));
-
-  compute_state_tax(ny_agi_again, l::taxable_income, l::state_tax, status);
-
-  const Amount household_agi = sum2(line_amount(l::spouse_federal_agi), federal_agi);
-  const int32_t household_exemptions =
-      static_cast<int32_t>(line_count(l::spouse_exemptions)) + line_count(l::federal_exemptions);
-  const Amount household = set_amount_unless_protected(
-      l::household_credit_amount,
-      household_credit(household_agi, household_exemptions, status, dependent));
+  const Household household = compute_household_credit(lines, federal_agi, status, dependent);
 
   if (holds_form(6)) calculate_nonresident_summary();
 
-  const Amount child_care = apply_rate(line_amount(l::federal_child_care_credit), 2000);
-  set_line_amount(l::child_care_credit, child_care);
-  const Amount credits = sum2(child_care, household);
-  set_line_amount(l::nr_credits, credits);
-  const Amount tax_after_credits = not_below_zero(line_amount(l::state_tax), credits);
-  set_line_amount(l::nr_tax_after_credits, tax_after_credits);
+  const Amount tax_after_credits = compute_tax_after_credits(lines, 0, household.credit);
 
   // Not limited to 100 %: a New York column above the federal one allocates
   // more than the whole tax.
@@ -169,8 +96,7 @@ void calculate_nonresident_return() {
   const Amount total_state_tax = sum2(allocated_after_credits, line_amount(l::nr_other_taxes));
   set_line_amount(l::nr_total_state_tax, total_state_tax);
 
-  if (holds_form(12)) set_line_amount(l::nr_nyc_earnings_tax, earnings_tax_of_copies(12));
-  if (holds_form(13)) set_line_amount(l::nr_yonkers_earnings_tax, earnings_tax_of_copies(13));
+  compute_earnings_taxes(lines);
   if (holds_form(14)) calculate_estimated_payments();
 
   const Amount city_taxes[4] = {line_amount(l::nr_yonkers_earnings_tax),
@@ -179,10 +105,7 @@ void calculate_nonresident_return() {
   const Amount total_city_taxes = sum_of(city_taxes, 4);
   set_line_amount(l::nr_total_city_taxes, total_city_taxes);
 
-  const Amount contributions = whole_dollars(line_amount(l::contributions));
-  set_line_amount(l::contributions, contributions);
-  const Amount taxes[3] = {total_state_tax, contributions, total_city_taxes};
-  set_line_amount(l::total_tax, sum_of(taxes, 3));
+  compute_total_tax(lines, total_state_tax, total_city_taxes);
 
   // The real property tax credit has no place on this return.
   const Amount payments[4] = {line_amount(l::state_tax_withheld), line_amount(l::nyc_tax_withheld),
@@ -190,8 +113,7 @@ void calculate_nonresident_return() {
                               line_amount(l::estimated_payments)};
   set_line_amount(l::total_payments, sum_of(payments, 4));
 
-  settle_return({l::total_tax, l::total_payments, l::overpayment, l::applied_to_estimate, l::refund,
-                 l::balance_due, l::penalty, l::penalty_box});
+  settle_return(lines);
 
   if (holds_form(10)) calculate_estimated_tax();
   fill_preparer_block(kNonresidentForm, 0);

@@ -7,6 +7,7 @@
 
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
+#include "calc/main_form_lines.h"
 #include "calc/result_cells.h"
 #include "form_lines.h"
 #include "money/money.h"
@@ -80,53 +81,6 @@ constexpr LineRef kShortMethodAmounts[] = {
     ref::f11::sm_underpayment, ref::f11::sm_penalty_full, ref::f11::sm_early_reduction,
     ref::f11::sm_penalty,
 };
-
-// The main-form lines the two forms read and write. The short form holds
-// neither estimated payments nor a penalty line.
-struct MainLines {
-  LineRef total_tax, total_payments, contributions, property_credit;
-  LineRef state_withheld, nyc_withheld, yonkers_withheld;
-  const LineRef* estimated_payments;
-  const LineRef* penalty;
-};
-constexpr MainLines kForm1Lines = {ref::f1::total_tax,
-                                   ref::f1::total_payments,
-                                   ref::f1::contributions,
-                                   ref::f1::real_property_tax_credit,
-                                   ref::f1::state_tax_withheld,
-                                   ref::f1::nyc_tax_withheld,
-                                   ref::f1::yonkers_tax_withheld,
-                                   &ref::f1::estimated_payments,
-                                   &ref::f1::penalty};
-constexpr MainLines kForm2Lines = {ref::f2::total_tax,
-                                   ref::f2::total_payments,
-                                   ref::f2::contributions,
-                                   ref::f2::real_property_tax_credit,
-                                   ref::f2::state_tax_withheld,
-                                   ref::f2::nyc_tax_withheld,
-                                   ref::f2::yonkers_tax_withheld,
-                                   nullptr,
-                                   nullptr};
-constexpr MainLines kForm3Lines = {ref::f3::total_tax,
-                                   ref::f3::total_payments,
-                                   ref::f3::contributions,
-                                   ref::f3::real_property_tax_credit,
-                                   ref::f3::state_tax_withheld,
-                                   ref::f3::nyc_tax_withheld,
-                                   ref::f3::yonkers_tax_withheld,
-                                   &ref::f3::estimated_payments,
-                                   &ref::f3::penalty};
-
-const MainLines& main_lines() {
-  switch (g_copies.entries[0].form) {
-    case 2:
-      return kForm2Lines;
-    case 3:
-      return kForm3Lines;
-    default:
-      return kForm1Lines;
-  }
-}
 
 Amount add(Amount a, Amount b) { return saturate_amount(static_cast<int64_t>(a) + b); }
 Amount subtract(Amount a, Amount b) { return saturate_amount(static_cast<int64_t>(a) - b); }
@@ -361,13 +315,13 @@ void calculate_estimated_payments() {
     total = add(total, amount);
   }
   set_line_amount(ref::f14::est_total, total);
-  const MainLines& main = main_lines();
+  const MainFormLines& main = return_main_form_lines();
   if (main.estimated_payments != nullptr) set_line_amount(*main.estimated_payments, total);
 }
 
 void calculate_penalty() {
   switch_data_page(11);
-  const MainLines& main = main_lines();
+  const MainFormLines& main = return_main_form_lines();
 
   if (is_blank_date(line_text(ref::f11::pen_payment_5_date)))
     set_line_text(ref::f11::pen_payment_5_date, kEndDate);
@@ -389,8 +343,8 @@ void calculate_penalty() {
       ref::f11::pen_payment_5,
       not_below_zero(subtract(total_tax, line_amount(main.total_payments))));
 
-  const Amount withheld = add(add(line_amount(main.state_withheld), line_amount(main.nyc_withheld)),
-                              line_amount(main.yonkers_withheld));
+  const Amount withheld = add(add(line_amount(main.state_tax_withheld), line_amount(main.nyc_tax_withheld)),
+                              line_amount(main.yonkers_tax_withheld));
   constexpr LineRef kWithholding[3] = {ref::f11::pen_withholding_1, ref::f11::pen_withholding_2,
                                        ref::f11::pen_withholding_3};
   if (even == 'Y')
@@ -407,7 +361,7 @@ void calculate_penalty() {
   }
 
   const Amount tax = subtract(subtract(total_tax, line_amount(main.contributions)),
-                              line_amount(main.property_credit));
+                              line_amount(main.real_property_tax_credit));
   set_line_amount(ref::f11::pen_tax, tax);
   const Amount ninety = apply_rate(tax, 9000);
   set_line_amount(ref::f11::pen_ninety_percent, ninety);

@@ -45,32 +45,8 @@ Amount truncate_cents(double value) {
   return static_cast<Amount>(value);
 }
 
-// The lines of the long-form main forms (1 and 3) that the worksheets and
-// the shared steps reach; the same places in both forms, but each form's
-// own line indices.
-struct WorksheetLines {
-  LineRef ny_agi_again;
-  LineRef taxable_income;
-  LineRef state_tax;
-  LineRef itemized_subtraction;
-};
-
-constexpr WorksheetLines kForm1Worksheet = {ref::f1::ny_agi_again, ref::f1::taxable_income,
-                                            ref::f1::state_tax, ref::f1::itemized_subtraction};
-constexpr WorksheetLines kForm3Worksheet = {ref::f3::ny_agi_again, ref::f3::taxable_income,
-                                            ref::f3::state_tax, ref::f3::itemized_subtraction};
-
 // Null for a return whose main form has no such worksheet (the short form).
-const WorksheetLines* worksheet_lines() {
-  switch (main_form()) {
-    case 1:
-      return &kForm1Worksheet;
-    case 3:
-      return &kForm3Worksheet;
-    default:
-      return nullptr;
-  }
-}
+const LongFormLines* worksheet_lines() { return long_form_lines(main_form()); }
 
 struct PreparerLines {
   LineRef use_preparer;
@@ -151,6 +127,22 @@ void remove_high_income_worksheet() {
   select_copy(form, form <= 3 ? 0 : g_catalog[form].first_copy);
 }
 
+// Adds the high-income worksheet when New York AGI is above $100,000 and
+// removes it when it is not; then the state tax comes from that worksheet
+// or from the schedule.
+void compute_state_tax(Amount ny_agi_again, const LineRef& taxable_income, const LineRef& state_tax,
+                       char filing_status) {
+  const int high_income = ny_agi_again > kHighIncomeFloor;
+  if (high_income && !holds_form(kHighIncomeForm)) create_attached_copy(kHighIncomeForm);
+  if (!high_income && holds_form(kHighIncomeForm)) remove_high_income_worksheet();
+  if (high_income) {
+    calculate_high_income_tax();
+  } else {
+    set_line_amount(state_tax,
+                    tax_from_schedule(line_amount(taxable_income), kScheduleStateTax, filing_status));
+  }
+}
+
 }  // namespace
 
 Amount not_below_zero(Amount a, Amount b) {
@@ -172,13 +164,16 @@ Amount whole_dollars(Amount amount) {
   return rounded;
 }
 
-void mark_statement_descriptions(const DescribedLine& other_income, const DescribedLine others[3]) {
-  if (line_flags(other_income.amount) != 0) set_line_text(other_income.description, "See Statement");
+void mark_statement_descriptions(const LongFormLines& l) {
+  if (line_flags(l.other_income) != 0) set_line_text(l.other_income_description, "See Statement");
+  const LineRef descriptions[3] = {l.adjustments_description, l.other_additions_description,
+                                   l.other_subtractions_description};
+  const LineRef amounts[3] = {l.federal_adjustments, l.other_additions, l.other_subtractions};
   for (int k = 0; k < 3; ++k) {
-    if (line_flags(others[k].amount) != 0) {
-      set_line_text(others[k].description, "See Statement");
+    if (line_flags(amounts[k]) != 0) {
+      set_line_text(descriptions[k], "See Statement");
     } else {
-      blank_description(others[k].description);
+      blank_description(descriptions[k]);
     }
   }
 }
@@ -191,18 +186,6 @@ Amount limited_pension_exclusion(Amount entered, const char* birth_date) {
   return entered > kPensionExclusionLimit ? kPensionExclusionLimit : entered;
 }
 
-void compute_state_tax(Amount ny_agi_again, const LineRef& taxable_income, const LineRef& state_tax,
-                       char filing_status) {
-  const int high_income = ny_agi_again > kHighIncomeFloor;
-  if (high_income && !holds_form(kHighIncomeForm)) create_attached_copy(kHighIncomeForm);
-  if (!high_income && holds_form(kHighIncomeForm)) remove_high_income_worksheet();
-  if (high_income) {
-    calculate_high_income_tax();
-  } else {
-    set_line_amount(state_tax,
-                    tax_from_schedule(line_amount(taxable_income), kScheduleStateTax, filing_status));
-  }
-}
 
 Amount earnings_tax_of_copies(int form) {
   const Amount* cells = form == 12 ? g_results.nyc_tax : g_results.yonkers_tax;
@@ -214,7 +197,115 @@ Amount earnings_tax_of_copies(int form) {
   return total;
 }
 
-void settle_return(const SettlementLines& lines) {
+Amount compute_federal_agi(const LongFormLines& l) {
+  Amount incomes[16];
+  for (int k = 0; k < 16; ++k) incomes[k] = line_amount(l.income[k]);
+  const Amount total_income = sum_of(incomes, 16);
+  set_line_amount(l.total_income, total_income);
+  const Amount federal_agi = not_below_zero(total_income, line_amount(l.federal_adjustments));
+  set_line_amount(l.federal_agi, federal_agi);
+  return federal_agi;
+}
+
+Amount compute_ny_agi(const LongFormLines& l, Amount federal_agi, char filing_status,
+                      int keep_overridden_exclusions) {
+  const Amount additions[4] = {federal_agi, line_amount(l.addition_1),
+                               line_amount(l.retirement_addition), line_amount(l.other_additions)};
+  const Amount agi_with_additions = sum_of(additions, 4);
+  set_line_amount(l.agi_with_additions, agi_with_additions);
+
+  const Amount refunds_subtraction =
+      set_amount_unless_protected(l.refunds_subtraction, line_amount(l.taxable_refunds));
+  const Amount social_security = line_amount(l.taxable_social_security);
+  set_line_amount(l.social_security_subtraction, social_security);
+
+  if (!keep_overridden_exclusions || !line_protected(l.pension_exclusion_taxpayer))
+    set_line_amount(l.pension_exclusion_taxpayer,
+                    limited_pension_exclusion(line_amount(l.pension_exclusion_taxpayer),
+                                              line_text(l.taxpayer_birth_date)));
+  if (!keep_overridden_exclusions || !line_protected(l.pension_exclusion_spouse))
+    set_line_amount(l.pension_exclusion_spouse,
+                    filing_status == '2'
+                        ? limited_pension_exclusion(line_amount(l.pension_exclusion_spouse),
+                                                    line_text(l.spouse_birth_date))
+                        : 0);
+  const Amount pension_total =
+      sum2(line_amount(l.pension_exclusion_taxpayer), line_amount(l.pension_exclusion_spouse));
+  set_line_amount(l.pension_exclusion_total, pension_total);
+
+  const Amount subtractions[5] = {refunds_subtraction, social_security, pension_total,
+                                  line_amount(l.subtraction_3), line_amount(l.other_subtractions)};
+  const Amount total_subtractions = sum_of(subtractions, 5);
+  set_line_amount(l.total_subtractions, total_subtractions);
+  const Amount ny_agi = not_below_zero(agi_with_additions, total_subtractions);
+  set_line_amount(l.ny_agi, ny_agi);
+  return ny_agi;
+}
+
+Amount compute_ny_itemized(const LongFormLines& l, Amount ny_agi, char filing_status) {
+  if (holds_form(kItemizedWorksheetForm)) calculate_itemized_worksheet();
+  const Amount itemized_less =
+      not_below_zero(line_amount(l.federal_itemized), line_amount(l.itemized_subtraction));
+  set_line_amount(l.itemized_less_subtraction, itemized_less);
+  const Amount itemized_before = sum2(itemized_less, line_amount(l.itemized_addition));
+  set_line_amount(l.itemized_before_adjustment, itemized_before);
+  const Amount adjustment = itemized_adjustment(ny_agi, itemized_before, filing_status);
+  set_line_amount(l.itemized_adjustment_amount, adjustment);
+  const Amount ny_itemized = not_below_zero(itemized_before, adjustment);
+  set_line_amount(l.ny_itemized, ny_itemized);
+  return ny_itemized;
+}
+
+void compute_taxable_income_and_tax(const LongFormLines& l, Amount ny_agi_again, Amount deduction,
+                                    char filing_status, char claimed_as_dependent) {
+  const Amount income_less_deduction = not_below_zero(ny_agi_again, deduction);
+  set_line_amount(l.income_less_deduction, income_less_deduction);
+  const Amount exemption = dependent_exemption(line_count(l.dependents), claimed_as_dependent);
+  set_line_amount(l.dependent_exemption_amount, exemption);
+  set_amount_unless_protected(l.taxable_income, not_below_zero(income_less_deduction, exemption));
+  compute_state_tax(ny_agi_again, l.taxable_income, l.state_tax, filing_status);
+}
+
+Household compute_household_credit(const LongFormLines& l, Amount federal_agi, char filing_status,
+                                   char claimed_as_dependent) {
+  if (filing_status != '3') {
+    set_line_count(l.spouse_exemptions, 0);
+    set_line_amount(l.spouse_federal_agi, 0);
+  }
+  Household household;
+  household.agi = sum2(line_amount(l.spouse_federal_agi), federal_agi);
+  household.exemptions =
+      static_cast<int32_t>(line_count(l.spouse_exemptions)) + line_count(l.federal_exemptions);
+  household.credit = set_amount_unless_protected(
+      l.household_credit_amount,
+      household_credit(household.agi, household.exemptions, filing_status, claimed_as_dependent));
+  return household;
+}
+
+Amount compute_tax_after_credits(const LongFormLines& l, Amount other_credits, Amount household) {
+  const Amount child_care = apply_rate(line_amount(l.federal_child_care_credit), 2000);
+  set_line_amount(l.child_care_credit, child_care);
+  const Amount credits[3] = {child_care, other_credits, household};
+  const Amount total_credits = sum_of(credits, 3);
+  set_line_amount(l.total_credits, total_credits);
+  const Amount tax_after_credits = not_below_zero(line_amount(l.state_tax), total_credits);
+  set_line_amount(l.tax_after_credits, tax_after_credits);
+  return tax_after_credits;
+}
+
+void compute_earnings_taxes(const LongFormLines& l) {
+  if (holds_form(12)) set_line_amount(l.nyc_earnings_tax, earnings_tax_of_copies(12));
+  if (holds_form(13)) set_line_amount(l.yonkers_earnings_tax, earnings_tax_of_copies(13));
+}
+
+void compute_total_tax(const LongFormLines& l, Amount state_part, Amount city_part) {
+  const Amount contributions = whole_dollars(line_amount(l.contributions));
+  set_line_amount(l.contributions, contributions);
+  const Amount taxes[3] = {state_part, contributions, city_part};
+  set_line_amount(l.total_tax, sum_of(taxes, 3));
+}
+
+void settle_return(const LongFormLines& lines) {
   const Amount total_tax = line_amount(lines.total_tax);
   const Amount total_payments = line_amount(lines.total_payments);
   if (total_payments > total_tax) {
@@ -266,75 +357,17 @@ void fill_preparer_block(int form, int blank_means_yes) {
 
 void calculate_resident_return() {
   namespace l = ref::f1;
+  const LongFormLines& lines = *long_form_lines(1);
 
-  const DescribedLine other_income = {l::other_income_description, l::other_income};
-  const DescribedLine others[3] = {{l::adjustments_description, l::federal_adjustments},
-                                   {l::other_additions_description, l::other_additions},
-                                   {l::other_subtractions_description, l::other_subtractions}};
-  mark_statement_descriptions(other_income, others);
+  mark_statement_descriptions(lines);
 
   if (line_char(l::claimed_as_dependent) != 'Y') set_line_char(l::claimed_as_dependent, 'N');
   const char status = line_char(l::filing_status);
   const char dependent = line_char(l::claimed_as_dependent);
 
-  const LineRef income_lines[16] = {
-      l::income_line_1,  l::income_line_2,  l::income_line_3,  l::taxable_refunds,
-      l::income_line_5,  l::income_line_6,  l::income_line_7,  l::income_line_8,
-      l::income_line_9,  l::income_line_10, l::income_line_11, l::income_line_12,
-      l::income_line_13, l::income_line_14, l::taxable_social_security, l::other_income};
-  Amount incomes[16];
-  for (int k = 0; k < 16; ++k) incomes[k] = line_amount(income_lines[k]);
-  const Amount total_income = sum_of(incomes, 16);
-  set_line_amount(l::total_income, total_income);
-
-  const Amount federal_agi = not_below_zero(total_income, line_amount(l::federal_adjustments));
-  set_line_amount(l::federal_agi, federal_agi);
-  const Amount additions[4] = {federal_agi, line_amount(l::addition_1),
-                               line_amount(l::retirement_addition), line_amount(l::other_additions)};
-  const Amount agi_with_additions = sum_of(additions, 4);
-  set_line_amount(l::agi_with_additions, agi_with_additions);
-
-  const Amount refunds_subtraction =
-      set_amount_unless_protected(l::refunds_subtraction, line_amount(l::taxable_refunds));
-  const Amount social_security = line_amount(l::taxable_social_security);
-  set_line_amount(l::social_security_subtraction, social_security);
-
-  if (!line_protected(l::pension_exclusion_taxpayer))
-    set_line_amount(l::pension_exclusion_taxpayer,
-                    limited_pension_exclusion(line_amount(l::pension_exclusion_taxpayer),
-                                              line_text(l::taxpayer_birth_date)));
-  if (!line_protected(l::pension_exclusion_spouse))
-    set_line_amount(l::pension_exclusion_spouse,
-                    status == '2' ? limited_pension_exclusion(line_amount(l::pension_exclusion_spouse),
-                                                              line_text(l::spouse_birth_date))
-                                  : 0);
-
-  const Amount pension_total =
-      sum2(line_amount(l::pension_exclusion_taxpayer), line_amount(l::pension_exclusion_spouse));
-  set_line_amount(l::pension_exclusion_total, pension_total);
-  const Amount subtractions[5] = {refunds_subtraction, social_security, pension_total,
-                                  line_amount(l::subtraction_3), line_amount(l::other_subtractions)};
-  const Amount total_subtractions = sum_of(subtractions, 5);
-  set_line_amount(l::total_subtractions, total_subtractions);
-  const Amount ny_agi = not_below_zero(agi_with_additions, total_subtractions);
-  set_line_amount(l::ny_agi, ny_agi);
-
-  if (holds_form(kItemizedWorksheetForm)) calculate_itemized_worksheet();
-  const Amount itemized_less =
-      not_below_zero(line_amount(l::federal_itemized), line_amount(l::itemized_subtraction));
-  set_line_amount(l::itemized_less_subtraction, itemized_less);
-  const Amount itemized_before = sum2(itemized_less, line_amount(l::itemized_addition));
-  set_line_amount(l::itemized_before_adjustment, itemized_before);
-
-  if (status != '3') {
-    set_line_count(l::spouse_exemptions, 0);
-    set_line_amount(l::spouse_federal_agi, 0);
-  }
-
-  const Amount adjustment = itemized_adjustment(ny_agi, itemized_before, status);
-  set_line_amount(l::itemized_adjustment_amount, adjustment);
-  const Amount ny_itemized = not_below_zero(itemized_before, adjustment);
-  set_line_amount(l::ny_itemized, ny_itemized);
+  const Amount federal_agi = compute_federal_agi(lines);
+  const Amount ny_agi = compute_ny_agi(lines, federal_agi, status, 1);
+  const Amount ny_itemized = compute_ny_itemized(lines, ny_agi, status);
 
   const Amount ny_agi_again = ny_agi;
   set_line_amount(l::ny_agi_again, ny_agi_again);
@@ -345,20 +378,9 @@ void calculate_resident_return() {
     set_line_char(l::standard_box, take_standard ? 'X' : ' ');
     set_line_char(l::itemized_box, take_standard ? ' ' : 'X');
   }
-  const Amount income_less_deduction = not_below_zero(ny_agi_again, line_amount(l::deduction));
-  set_line_amount(l::income_less_deduction, income_less_deduction);
-  const Amount exemption = dependent_exemption(line_count(l::dependents), dependent);
-  set_line_amount(l::dependent_exemption_amount, exemption);
-  set_amount_unless_protected(l::taxable_income, not_below_zero(income_less_deduction, exemption));
+  compute_taxable_income_and_tax(lines, ny_agi_again, line_amount(l::deduction), status, dependent);
 
-  compute_state_tax(ny_agi_again, l::taxable_income, l::state_tax, status);
-
-  const Amount household_agi = sum2(line_amount(l::spouse_federal_agi), federal_agi);
-  const int32_t household_exemptions =
-      static_cast<int32_t>(line_count(l::spouse_exemptions)) + line_count(l::federal_exemptions);
-  const Amount household = set_amount_unless_protected(
-      l::household_credit_amount,
-      household_credit(household_agi, household_exemptions, status, dependent));
+  const Household household = compute_household_credit(lines, federal_agi, status, dependent);
 
   if (holds_form(8)) {
     calculate_property_credit();
@@ -366,13 +388,8 @@ void calculate_resident_return() {
   }
   if (holds_form(5)) calculate_resident_summary();
 
-  const Amount child_care = apply_rate(line_amount(l::federal_child_care_credit), 2000);
-  set_line_amount(l::child_care_credit, child_care);
-  const Amount credits[3] = {child_care, line_amount(l::other_credits), household};
-  const Amount total_credits = sum_of(credits, 3);
-  set_line_amount(l::total_credits, total_credits);
-  const Amount tax_after_credits = not_below_zero(line_amount(l::state_tax), total_credits);
-  set_line_amount(l::tax_after_credits, tax_after_credits);
+  const Amount tax_after_credits =
+      compute_tax_after_credits(lines, line_amount(l::other_credits), household.credit);
   const Amount total_state_tax = sum2(tax_after_credits, line_amount(l::other_taxes));
   set_line_amount(l::total_state_tax, total_state_tax);
 
@@ -383,12 +400,12 @@ void calculate_resident_return() {
                       : 0);
   const Amount nyc_credit = set_amount_unless_protected(
       l::nyc_household_credit,
-      city_household_credit(household_agi, household_exemptions, status, dependent,
+      city_household_credit(household.agi, household.exemptions, status, dependent,
                             line_char(l::nyc_resident)));
   const Amount nyc_after_credit = not_below_zero(nyc_tax, nyc_credit);
   set_line_amount(l::nyc_tax_after_credit, nyc_after_credit);
 
-  if (holds_form(12)) set_line_amount(l::nyc_earnings_tax, earnings_tax_of_copies(12));
+  compute_earnings_taxes(lines);
 
   const Amount property_credit = line_amount(l::real_property_tax_credit);
   const Amount yonkers = set_amount_unless_protected(
@@ -396,7 +413,6 @@ void calculate_resident_return() {
       line_char(l::yonkers_resident) == 'Y'
           ? apply_rate(not_below_zero(total_state_tax, property_credit), 1500)
           : 0);
-  if (holds_form(13)) set_line_amount(l::yonkers_earnings_tax, earnings_tax_of_copies(13));
 
   const Amount city_taxes[6] = {line_amount(l::nyc_other_taxes), nyc_after_credit,
                                 line_amount(l::nyc_earnings_tax), yonkers,
@@ -404,10 +420,7 @@ void calculate_resident_return() {
   const Amount total_city_taxes = sum_of(city_taxes, 6);
   set_line_amount(l::total_city_taxes, total_city_taxes);
 
-  const Amount contributions = whole_dollars(line_amount(l::contributions));
-  set_line_amount(l::contributions, contributions);
-  const Amount taxes[3] = {total_city_taxes, contributions, total_state_tax};
-  set_line_amount(l::total_tax, sum_of(taxes, 3));
+  compute_total_tax(lines, total_state_tax, total_city_taxes);
 
   if (holds_form(14)) calculate_estimated_payments();
   const Amount payments[5] = {line_amount(l::state_tax_withheld), line_amount(l::nyc_tax_withheld),
@@ -415,8 +428,7 @@ void calculate_resident_return() {
                               line_amount(l::estimated_payments)};
   set_line_amount(l::total_payments, sum_of(payments, 5));
 
-  settle_return({l::total_tax, l::total_payments, l::overpayment, l::applied_to_estimate, l::refund,
-                 l::balance_due, l::penalty, l::penalty_box});
+  settle_return(lines);
 
   if (holds_form(10)) calculate_estimated_tax();
   fill_preparer_block(1, 1);
@@ -538,7 +550,7 @@ void calculate_short_return() {
 }
 
 void calculate_high_income_tax() {
-  const WorksheetLines* main = worksheet_lines();
+  const LongFormLines* main = worksheet_lines();
   if (main == nullptr) return;
   const Amount ny_agi_again = line_amount(main->ny_agi_again);
   const Amount taxable_income = line_amount(main->taxable_income);
@@ -594,7 +606,7 @@ void calculate_high_income_tax() {
 }
 
 void calculate_itemized_worksheet() {
-  const WorksheetLines* main = worksheet_lines();
+  const LongFormLines* main = worksheet_lines();
   if (main == nullptr) return;
   const Amount income_taxes = line_amount(ref::f16::w16_income_taxes);
   const Amount other = not_below_zero(line_amount(ref::f16::w16_total_itemized), income_taxes);

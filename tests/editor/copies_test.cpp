@@ -130,6 +130,24 @@ INSTANTIATE_TEST_SUITE_P(All, CopiesRefusal, ::testing::ValuesIn(kRefusals),
                            return name;
                          });
 
+// The store's part gives the refusal back and draws nothing; the last
+// refusal that applies is the one given, as the editor shows it.
+TEST_F(Copies, TheStoreGivesARefusalBackWithoutDrawing) {
+  g_copies.entries[0].chain_depth = 9;
+  std::strcpy(g_settings.temp_dir, "Q:\\");
+  g_ui.message_pending = 0;
+  clear_window(0, 24, 1, 24, 80);
+  MessageCode refusal = 0;
+  EXPECT_EQ(add_support_copy(kStatementForm, 0, kStatementLines[0], &refusal), kRefused);
+  EXPECT_EQ(refusal, kMsgCantChainMore);
+  EXPECT_EQ(message_text(), "");
+  EXPECT_EQ(g_ui.message_pending, 0);
+  EXPECT_EQ(g_copies.last_copy, 0);
+
+  EXPECT_EQ(add_support_copy(kStatementForm, 5, kStatementLines[0], &refusal), kRefused);
+  EXPECT_EQ(refusal, 0);  // no such parent: nothing to tell the preparer
+}
+
 TEST_F(Copies, ASingleCopyFormGetsNoSecondCopyFromAnotherLine) {
   ASSERT_GE(create_attached_copy(16), 1);
   ASSERT_EQ(load_form(1), 1);
