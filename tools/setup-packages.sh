@@ -8,12 +8,16 @@ ZI93_BUILD_PACKAGES=(
   ninja-build
   g++
   libncurses-dev
+  libcairo2-dev
+  fonts-dejavu-core
 )
 
 # What the tests need as well (tools/test.sh, CI).
 ZI93_TEST_PACKAGES=(
   libgtest-dev
   tmux
+  poppler-utils
+  qpdf
 )
 
 # What a build with clang needs as well (CXX=clang++, the fuzz targets, CI).
