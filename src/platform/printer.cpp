@@ -23,19 +23,28 @@ constexpr int kPortCount = 4;
 constexpr int kTargetMax = 1024;
 constexpr int kMaxCommandWords = 32;
 
-enum PortKind { kPortUnmapped, kPortFile, kPortCommand };
+constexpr int kJobNameMax = 16;
+constexpr size_t kPdfJobMax = 64u << 20;  // far beyond any return's print job
+
+enum PortKind { kPortUnmapped, kPortFile, kPortCommand, kPortPdfFolder, kPortPdfCommand };
 
 struct PrinterPort {
   PortKind kind;
-  char target[kTargetMax];  // the host path, or the command line without '|'
+  char target[kTargetMax];  // the host path, the folder, or the command line
   int fd;                   // the open file or the pipe to the command; -1
   pid_t pid;                // the running command; -1
   int failed;               // a write failed in this job
+  // A PDF port keeps the job's bytes until the job ends.
+  uint8_t* job;
+  size_t job_length;
+  size_t job_capacity;
+  char job_name[kJobNameMax];
 };
 
 struct PrinterPorts {
   PrinterPort ports[kPortCount];
   int initialised;
+  PrinterJobRenderer renderer;
 };
 
 PrinterPorts g_printers;
@@ -49,7 +58,14 @@ void ensure_ports() {
     port.fd = -1;
     port.pid = -1;
     port.failed = 0;
+    port.job = nullptr;
+    port.job_length = port.job_capacity = 0;
+    std::strcpy(port.job_name, "PRINT");
   }
+}
+
+int is_pdf_port(const PrinterPort* port) {
+  return port->kind == kPortPdfFolder || port->kind == kPortPdfCommand;
 }
 
 PrinterPort* port_of(int number) {
@@ -157,6 +173,108 @@ int open_port(PrinterPort* port) {
   return 1;
 }
 
+int append_job_byte(PrinterPort* port, uint8_t byte) {
+  if (port->job_length == port->job_capacity) {
+    size_t capacity = port->job_capacity ? port->job_capacity * 2 : 64u << 10;
+    if (capacity > kPdfJobMax) return 0;
+    void* grown = std::realloc(port->job, capacity);
+    if (!grown) return 0;
+    port->job = static_cast<uint8_t*>(grown);
+    port->job_capacity = capacity;
+  }
+  port->job[port->job_length++] = byte;
+  return 1;
+}
+
+void drop_job(PrinterPort* port) {
+  std::free(port->job);
+  port->job = nullptr;
+  port->job_length = port->job_capacity = 0;
+}
+
+int write_all(int fd, const uint8_t* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return 0;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+  return 1;
+}
+
+// The job's PDF under the first free name NAME.pdf, NAME-2.pdf, ... of the
+// folder. It is drawn into a hidden file first and linked under its name
+// only when whole, so a half-drawn PDF never carries a job's name and no
+// earlier PDF is replaced.
+int deliver_pdf_to_folder(PrinterPort* port) {
+  char temp[kTargetMax + 32];
+  if (std::snprintf(temp, sizeof temp, "%s/.zi93-job-XXXXXX", port->target) >= static_cast<int>(sizeof temp))
+    return 0;
+  int fd = mkstemp(temp);
+  if (fd < 0) return 0;
+  close(fd);
+  int ok = g_printers.renderer(port->job, port->job_length, temp);
+  for (int number = 1; ok && number < 1000; ++number) {
+    char name[kTargetMax + 32];
+    if (number == 1)
+      std::snprintf(name, sizeof name, "%s/%s.pdf", port->target, port->job_name);
+    else
+      std::snprintf(name, sizeof name, "%s/%s-%d.pdf", port->target, port->job_name, number);
+    if (link(temp, name) == 0) {
+      unlink(temp);
+      int folder = open(port->target, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+      }
+      return 1;
+    }
+    if (errno != EEXIST) break;
+  }
+  unlink(temp);
+  return 0;
+}
+
+// The job's PDF on the standard input of the command; the job is lost when
+// the command cannot be started, stops reading early or fails.
+int deliver_pdf_to_command(PrinterPort* port) {
+  const char* folder = std::getenv("TMPDIR");
+  if (!folder || !folder[0]) folder = "/tmp";
+  char temp[kTargetMax + 32];
+  if (std::snprintf(temp, sizeof temp, "%s/zi93-job-XXXXXX", folder) >= static_cast<int>(sizeof temp))
+    return 0;
+  int fd = mkstemp(temp);
+  if (fd < 0) return 0;
+  close(fd);
+  int ok = g_printers.renderer(port->job, port->job_length, temp);
+  uint8_t* pdf = nullptr;
+  size_t pdf_length = 0;
+  if (ok) {
+    fd = open(temp, O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    ok = fd >= 0 && fstat(fd, &st) == 0;
+    if (ok) {
+      pdf_length = static_cast<size_t>(st.st_size);
+      pdf = static_cast<uint8_t*>(std::malloc(pdf_length ? pdf_length : 1));
+      size_t got = 0;
+      while (pdf && got < pdf_length) {
+        ssize_t n = read(fd, pdf + got, pdf_length - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      ok = pdf && got == pdf_length;
+    }
+    if (fd >= 0) close(fd);
+  }
+  unlink(temp);
+  if (ok) ok = start_command(port);
+  if (ok) ok = write_all(port->fd, pdf, pdf_length);
+  std::free(pdf);
+  return ok;
+}
+
 void ignore_broken_pipes() {
   struct sigaction action = {};
   action.sa_handler = SIG_IGN;
@@ -182,25 +300,69 @@ void map_printer_port(int number, const char* target) {
   port->kind = kPortUnmapped;
   port->target[0] = '\0';
   if (!target || !target[0]) return;
-  int is_command = target[0] == '|';
-  const char* text = is_command ? target + 1 : target;
+  PortKind kind = kPortFile;
+  const char* text = target;
+  if (target[0] == '|') {
+    kind = kPortCommand;
+    text = target + 1;
+  } else if (std::strncmp(target, "pdf:", 4) == 0) {
+    kind = kPortPdfFolder;
+    text = target + 4;
+  } else if (std::strncmp(target, "pdf|", 4) == 0) {
+    kind = kPortPdfCommand;
+    text = target + 4;
+  }
   if (std::strlen(text) >= sizeof port->target) return;
   std::strcpy(port->target, text);
-  port->kind = is_command ? kPortCommand : kPortFile;
-  if (is_command) ignore_broken_pipes();
+  port->kind = kind;
+  if (kind == kPortCommand || kind == kPortPdfCommand) ignore_broken_pipes();
+}
+
+void set_printer_job_renderer(PrinterJobRenderer renderer) {
+  ensure_ports();
+  g_printers.renderer = renderer;
+}
+
+void printer_set_job_name(int number, const char* name) {
+  PrinterPort* port = port_of(number);
+  if (!port) return;
+  int length = 0;
+  for (const char* p = name ? name : ""; *p && length < kJobNameMax - 1; ++p) {
+    char c = *p;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-')
+      port->job_name[length++] = c;
+  }
+  if (length == 0) std::strcpy(port->job_name, "PRINT");
+  else port->job_name[length] = '\0';
 }
 
 uint8_t printer_status(int number) {
   PrinterPort* port = port_of(number);
   if (!port || port->kind == kPortUnmapped || port->failed) return kPrinterNotReady;
-  if (port->fd >= 0) return kPrinterReady;
-  int ready = port->kind == kPortCommand ? command_runnable(port->target) : file_writable(port->target);
+  if (port->fd >= 0 || port->job_length > 0) return kPrinterReady;
+  int ready;
+  switch (port->kind) {
+    case kPortCommand: ready = command_runnable(port->target); break;
+    case kPortPdfCommand: ready = g_printers.renderer && command_runnable(port->target); break;
+    case kPortPdfFolder: {
+      struct stat st;
+      ready = g_printers.renderer && stat(port->target, &st) == 0 && S_ISDIR(st.st_mode) &&
+              access(port->target, W_OK | X_OK) == 0;
+      break;
+    }
+    default: ready = file_writable(port->target); break;
+  }
   return ready ? kPrinterReady : kPrinterNotReady;
 }
 
 int printer_write(int number, uint8_t byte) {
   PrinterPort* port = port_of(number);
   if (!port || port->kind == kPortUnmapped || port->failed) return 0;
+  if (is_pdf_port(port)) {
+    if (append_job_byte(port, byte)) return 1;
+    port->failed = 1;
+    return 0;
+  }
   if (!open_port(port)) {
     port->failed = 1;
     return 0;
@@ -214,16 +376,27 @@ int printer_write(int number, uint8_t byte) {
   }
 }
 
-void printer_end_job(int number) {
+int printer_end_job(int number) {
   PrinterPort* port = port_of(number);
-  if (!port) return;
-  if (port->fd >= 0) close(port->fd);
+  if (!port) return 0;
+  int ok = !port->failed;
+  if (is_pdf_port(port)) {
+    if (ok && port->job_length > 0) {
+      if (!g_printers.renderer) ok = 0;
+      else if (port->kind == kPortPdfFolder) ok = deliver_pdf_to_folder(port);
+      else ok = deliver_pdf_to_command(port);
+    }
+    drop_job(port);
+  }
+  if (port->fd >= 0 && close(port->fd) != 0) ok = 0;
   port->fd = -1;
   if (port->pid > 0) {
-    int status;
+    int status = 0;
     while (waitpid(port->pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = 0;
   }
   port->pid = -1;
   port->failed = 0;
+  return ok;
 }

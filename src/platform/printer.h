@@ -2,7 +2,15 @@
 // device or file path, or to "|command args" (run without a shell, fed on its
 // standard input, its own output discarded). A file is appended to. An
 // unmapped port is not ready.
+//
+// Two mappings stand for a printer of today rather than a port: "pdf:DIR"
+// keeps each job's bytes and, at the end of the job, has them drawn as a PDF
+// file in DIR (named after the job, never over an earlier one); "pdf|command
+// args" hands each job's PDF to the command on its standard input (run
+// without a shell), and the job fails when the command does. The drawing is
+// the printing subsystem's: it registers it with set_printer_job_renderer.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr uint8_t kPrinterReady = 0x90;
@@ -13,5 +21,15 @@ void map_printer_port(int port, const char* target);  // port 1..4; null unmaps
 uint8_t printer_status(int port);
 int printer_write(int port, uint8_t byte);  // 1/0
 // Ends the job: a command's pipe is closed and the command waited for; a
-// file is closed. A port whose write failed is ready again afterwards.
-void printer_end_job(int port);
+// file is closed; a PDF port draws the job and delivers it. A port whose
+// write failed is ready again afterwards. Returns 1 when the job reached its
+// target whole (a command that ended early or failed, a PDF that could not
+// be drawn or delivered give 0).
+int printer_end_job(int port);
+
+// Draws a job's bytes as a PDF file at host_path; 1/0.
+using PrinterJobRenderer = int (*)(const uint8_t* bytes, size_t length, const char* host_path);
+void set_printer_job_renderer(PrinterJobRenderer renderer);
+// The name the next PDF of the port's job is given (letters and digits of
+// name; "PRINT" when none).
+void printer_set_job_name(int port, const char* name);

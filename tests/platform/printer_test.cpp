@@ -74,8 +74,12 @@ TEST_F(PrinterTest, ACommandPortGetsTheBytesRawAndIsWaitedFor) {
   EXPECT_EQ(printer_status(1), kPrinterReady);
   std::string bytes("\x1B@line\r\n\0\xFF\x0C", 11);
   ASSERT_EQ(print(1, bytes), 1);
-  printer_end_job(1);  // waits, so the file is complete
+  EXPECT_EQ(printer_end_job(1), 1);  // waits, so the file is complete
   EXPECT_EQ(read(path), bytes);
+
+  map_printer_port(4, "|false");
+  ASSERT_EQ(print(4, "A"), 1);
+  EXPECT_EQ(printer_end_job(4), 0);  // a command that fails loses the job
 
   map_printer_port(2, "|zi93-no-such-command");
   EXPECT_EQ(printer_status(2), kPrinterNotReady);
@@ -92,6 +96,72 @@ TEST_F(PrinterTest, ACommandThatStopsReadingFailsTheJobWithoutEndingTheProgram) 
   EXPECT_EQ(printer_status(1), kPrinterNotReady);
   printer_end_job(1);
   EXPECT_EQ(printer_status(1), kPrinterReady);
+}
+
+// The stand-in for the PDF drawing: the job's bytes in brackets, so each
+// test sees which bytes reached the file; "FAIL" in a job fails it.
+int bracket_renderer(const uint8_t* bytes, size_t length, const char* host_path) {
+  std::string job(reinterpret_cast<const char*>(bytes), length);
+  if (job.find("FAIL") != std::string::npos) return 0;
+  std::ofstream(host_path, std::ios::binary) << "[" << job << "]";
+  return 1;
+}
+
+TEST_F(PrinterTest, APdfFolderGetsOneFilePerJobNamedAfterIt) {
+  set_printer_job_renderer(nullptr);
+  map_printer_port(1, ("pdf:" + dir_).c_str());
+  EXPECT_EQ(printer_status(1), kPrinterNotReady);  // nothing to draw with yet
+  set_printer_job_renderer(bracket_renderer);
+  EXPECT_EQ(printer_status(1), kPrinterReady);
+
+  printer_set_job_name(1, "SMITH   ");
+  ASSERT_EQ(print(1, "one"), 1);
+  EXPECT_EQ(printer_end_job(1), 1);
+  ASSERT_EQ(print(1, "two"), 1);
+  EXPECT_EQ(printer_end_job(1), 1);
+  printer_set_job_name(1, "../x");  // a name never leaves the folder
+  ASSERT_EQ(print(1, "three"), 1);
+  EXPECT_EQ(printer_end_job(1), 1);
+  EXPECT_EQ(printer_end_job(1), 1);  // an empty job makes no file
+  ASSERT_EQ(print(1, "FAIL"), 1);
+  EXPECT_EQ(printer_end_job(1), 0);
+
+  EXPECT_EQ(read(dir_ + "/SMITH.pdf"), "[one]");
+  EXPECT_EQ(read(dir_ + "/SMITH-2.pdf"), "[two]");
+  EXPECT_EQ(read(dir_ + "/x.pdf"), "[three]");
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 3);  // no half-drawn file left behind
+
+  map_printer_port(2, ("pdf:" + dir_ + "/missing").c_str());
+  EXPECT_EQ(printer_status(2), kPrinterNotReady);
+  set_printer_job_renderer(nullptr);
+}
+
+TEST_F(PrinterTest, APdfCommandGetsEachJobOnItsInputAndItsFailureFailsTheJob) {
+  set_printer_job_renderer(bracket_renderer);
+  std::string script = dir_ + "/lp";
+  std::ofstream(script) << "#!/bin/sh\necho \"$@\" >> " << dir_ << "/args\ncat >> " << dir_
+                        << "/input\n";
+  fs::permissions(script, fs::perms::owner_all);
+  map_printer_port(1, ("pdf|" + script + " -d office").c_str());
+  EXPECT_EQ(printer_status(1), kPrinterReady);
+  ASSERT_EQ(print(1, "job"), 1);
+  EXPECT_EQ(printer_end_job(1), 1);
+  EXPECT_EQ(read(dir_ + "/args"), "-d office\n");
+  EXPECT_EQ(read(dir_ + "/input"), "[job]");
+
+  map_printer_port(2, "pdf|false");
+  ASSERT_EQ(print(2, "job"), 1);
+  EXPECT_EQ(printer_end_job(2), 0);
+
+  // A command that ends without reading loses a job larger than the pipe.
+  map_printer_port(3, "pdf|true");
+  ASSERT_EQ(print(3, std::string(1 << 20, 'x')), 1);
+  EXPECT_EQ(printer_end_job(3), 0);
+  map_printer_port(4, "pdf|zi93-no-such-command");
+  EXPECT_EQ(printer_status(4), kPrinterNotReady);
+  set_printer_job_renderer(nullptr);
 }
 
 }  // namespace
