@@ -7,6 +7,7 @@
 #include "money/money.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
+#include "print/pdf_writer.h"
 #include "print/print_options.h"
 #include "print/printer_driver.h"
 #include "settings/settings.h"
@@ -20,6 +21,12 @@ namespace {
 // Status bits that mean the printer cannot take the job: time-out, I/O
 // error, out of paper, acknowledge.
 constexpr uint8_t kNotReadyBits = 0x01 | 0x08 | 0x20 | 0x40;
+
+// A port mapped to PDF has each job drawn for the printer kind of the
+// settings, whose command set the job's bytes speak.
+int draw_job_as_pdf(const uint8_t* bytes, size_t length, const char* host_path) {
+  return write_job_pdf(bytes, length, printer_family_of(g_settings.printer.printer_kind), host_path) > 0;
+}
 
 int settings_port() {
   char p = g_settings.printer.printer_port;
@@ -90,6 +97,12 @@ int open_print_output() {
       return 0;
     }
   }
+  if (!out.to_file) {
+    char name[sizeof g_return_id.name];
+    copy_text(name, g_return_id.name, 8);
+    set_printer_job_renderer(draw_job_as_pdf);
+    printer_set_job_name(out.port, name);
+  }
   out.open = 1;
   return 1;
 }
@@ -133,8 +146,11 @@ int close_print_output() {
       whole = 0;
     }
     out.file = nullptr;
-  } else if (!out.failed) {
-    printer_end_job(out.port);
+  } else if (!out.failed && !printer_end_job(out.port)) {
+    // The job went to the port but not to paper: the print command failed
+    // or its PDF could not be made.
+    out.failed = 1;
+    show_message(kMsgPrinterNotReady);
   }
   out.open = 0;
   return whole && !out.failed;

@@ -182,7 +182,7 @@ TEST(ShippedDrivers, EveryCodeIsCleanFitsThePoolAndTheResetSequenceIsPlain) {
       {'2', "\x1bP\x12" "\x1bx0" "\x1b-0" "\x1b" "F" "\x1bW0" "\x1b" "2"},
       {'3', "\x12" "\x1bI0" "\x1b-0" "\x1b" "F" "\x1bW0" "\x1b" "A\x0c\x1b" "2"},
       {'4', "\x12" "\x1bI0" "\x1b-0" "\x1b" "F" "\x1bW0" "\x1b" "A\x0c\x1b" "2"},
-      {'5', "\x1b(s10H" "\x1b(s1Q" "\x1b&d@" "\x1b(s0B" "\x1b(s10H" "\x1b&l6D"},
+      {'5', "\x1b(s10H" "\x1b(s1Q" "\x1b&d@" "\x1b(s0B" "\x1b(s10H" "\x1b&l6d0e66F"},
   };
   for (const Driver& d : kDrivers) {
     const std::string name = driver_file_name(d.kind);
