@@ -129,9 +129,13 @@ int copy_bounded(char* out, int size, const char* text) {
 
 // dir "/" + name gives "/name"; any other dir gets a '/' between. 1/0.
 int join_host(const char* dir, const char* name, char* out, int size) {
-  const char* separator = std::strcmp(dir, "/") == 0 ? "" : "/";
-  int n = std::snprintf(out, static_cast<size_t>(size), "%s%s%s", dir, separator, name);
-  return n >= 0 && n < size;
+  size_t dir_length = std::strcmp(dir, "/") == 0 ? 0 : std::strlen(dir);
+  size_t name_length = std::strlen(name);
+  if (size <= 0 || dir_length + 1 + name_length >= static_cast<size_t>(size)) return 0;
+  std::memmove(out, dir, dir_length);
+  out[dir_length] = '/';
+  std::memmove(out + dir_length + 1, name, name_length + 1);
+  return 1;
 }
 
 // Characters a path component can never hold: wildcards, the drive colon,
