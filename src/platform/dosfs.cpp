@@ -618,6 +618,22 @@ void stamp_with_fixed_clock(int fd) {
   futimens(fd, times);
 }
 
+DosFile* free_slot() {
+  for (DosFile& slot : g_open_files.files)
+    if (!slot.in_use) return &slot;
+  return nullptr;
+}
+
+DosFile* take_slot(DosFile* file, int fd, int readable, int writable) {
+  file->in_use = 1;
+  file->fd = fd;
+  file->readable = readable;
+  file->writable = writable;
+  file->written = 0;
+  file->buffer_pos = file->buffer_len = 0;
+  return file;
+}
+
 void close_slot(DosFile* file, int* ok) {
   if (file->written) stamp_with_fixed_clock(file->fd);
   if (close(file->fd) != 0 && ok) *ok = 0;
@@ -800,13 +816,7 @@ int dos_change_directory(const char* dos_path) {
 DosFile* dos_open(const char* dos_path, const char* mode) {
   int flags = 0, readable = 0, writable = 0;
   if (!parse_mode(mode, &flags, &readable, &writable)) return nullptr;
-  DosFile* file = nullptr;
-  for (DosFile& slot : g_open_files.files) {
-    if (!slot.in_use) {
-      file = &slot;
-      break;
-    }
-  }
+  DosFile* file = free_slot();
   if (!file) return nullptr;
   char host[kHostPathMax];
   if (map_dos_path(dos_path, mode[0] == 'r' ? kExisting : kCreate, host, sizeof host) != kPathOk)
@@ -825,23 +835,11 @@ DosFile* dos_open(const char* dos_path, const char* mode) {
     close(fd);
     return nullptr;
   }
-  file->in_use = 1;
-  file->fd = fd;
-  file->readable = readable;
-  file->writable = writable;
-  file->written = 0;
-  file->buffer_pos = file->buffer_len = 0;
-  return file;
+  return take_slot(file, fd, readable, writable);
 }
 
 DosFile* dos_open_scratch() {
-  DosFile* file = nullptr;
-  for (DosFile& slot : g_open_files.files) {
-    if (!slot.in_use) {
-      file = &slot;
-      break;
-    }
-  }
+  DosFile* file = free_slot();
   if (!file) return nullptr;
   const char* dir = std::getenv("TMPDIR");
   if (!dir || dir[0] != '/') dir = "/tmp";
@@ -856,13 +854,7 @@ DosFile* dos_open_scratch() {
     if (fd < 0) return nullptr;
     unlink(path);
   }
-  file->in_use = 1;
-  file->fd = fd;
-  file->readable = 1;
-  file->writable = 1;
-  file->written = 0;
-  file->buffer_pos = file->buffer_len = 0;
-  return file;
+  return take_slot(file, fd, 1, 1);
 }
 
 int dos_read(DosFile* file, void* buffer, int count) {
