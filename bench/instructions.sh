@@ -13,16 +13,8 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${ZI93_BENCH_BUILD:-$source_dir/build-bench}
 runs=${ZI93_BENCH_RUNS:-200}
 
-if ! command -v valgrind >/dev/null 2>&1; then
-  if [ "$(id -u)" = 0 ]; then
-    apt-get update -qq && apt-get install -y -qq valgrind >/dev/null
-  elif command -v sudo >/dev/null 2>&1; then
-    sudo apt-get update -qq && sudo apt-get install -y -qq valgrind >/dev/null
-  else
-    echo "instructions.sh: valgrind is needed (Debian package valgrind)" >&2
-    exit 1
-  fi
-fi
+source "$source_dir/tools/setup-packages.sh"
+zi93_setup_packages bench
 
 generator=()
 command -v ninja >/dev/null 2>&1 && [ ! -f "$build_dir/Makefile" ] && generator=(-G Ninja)

@@ -20,13 +20,19 @@ ZI93_TEST_PACKAGES=(
   qpdf
 )
 
+# What the benchmarks need as well (bench/instructions.sh).
+ZI93_BENCH_PACKAGES=(
+  valgrind
+  libbenchmark-dev
+)
+
 # What a build with clang needs as well (CXX=clang++, the fuzz targets, CI).
 ZI93_CLANG_PACKAGES=(
   clang
   libclang-rt-dev
 )
 
-# zi93_setup_packages build|test|ci
+# zi93_setup_packages build|test|bench|ci
 # Installs whatever of the chosen set is missing: through apt-get when run as
 # root, through sudo when there is one, otherwise it names the packages and
 # fails. The clang packages come with "ci", or when CXX names clang.
@@ -35,6 +41,7 @@ zi93_setup_packages() {
   case "$1" in
     build) ;;
     test) wanted+=("${ZI93_TEST_PACKAGES[@]}") ;;
+    bench) wanted+=("${ZI93_BENCH_PACKAGES[@]}") ;;
     ci) wanted+=("${ZI93_TEST_PACKAGES[@]}" "${ZI93_CLANG_PACKAGES[@]}") ;;
     *) echo "zi93_setup_packages: unknown set '$1'" >&2; return 1 ;;
   esac

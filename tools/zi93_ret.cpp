@@ -304,41 +304,44 @@ int main(int argc, char** argv) {
   // fed to it, or by Esc, never by waiting.
   install_key_feeder();
 
-  // The work file goes to a directory of its own, not the program's.
-  char work_dir[] = "/tmp/zi93retXXXXXX";
-  char dos_work[kDosPathMax];
-  if (!mkdtemp(work_dir) || !host_to_dos_path(work_dir, dos_work, kDirectoryWidth)) {
+  // The work file is a file without a name that goes with the process, so
+  // that no run leaves anything behind and none makes a folder for it; the
+  // checks of free room look at the drive of the host's temporary folder.
+  g_work_file.file = dos_open_scratch();
+  if (!g_work_file.file) {
     std::fprintf(stderr, "zi93-ret: no room for the work file\n");
     return 2;
   }
-  copy_text(g_settings.temp_dir, dos_work, kDirectoryWidth);
-  make_path(g_work_file.path, g_settings.temp_dir, kWorkFileName, kWorkFileExtension);
+  const char* host_temp = std::getenv("TMPDIR");
+  if (!host_temp || host_temp[0] != '/') host_temp = "/tmp";
+  char dos_temp[kDosPathMax];
+  if (host_to_dos_path(host_temp, dos_temp, kDirectoryWidth))
+    copy_text(g_settings.temp_dir, dos_temp, kDirectoryWidth);
+  g_work_file.path[0] = '\0';
   g_settings.work_file_mode = 2;
 
   int status = 1;
   bool reported = false;
-  if (prepare_work_file(command == "new" ? '1' : '2')) {
-    reset_return();
-    copy_text(g_settings.data_dir, directory, kDirectoryWidth);
-    if (command == "new") {
-      make_new_return(new_form);
-      if (save_as_f2_does(directory, name)) status = 0;
-    } else {
-      if (load_as_menu_does(directory, name)) {
-        if (command == "set") {
-          if (!apply_assignments(assignments)) reported = true;
-          else if (save_as_f2_does(directory, name)) status = 0;
+  reset_return();
+  copy_text(g_settings.data_dir, directory, kDirectoryWidth);
+  if (command == "new") {
+    make_new_return(new_form);
+    if (save_as_f2_does(directory, name)) status = 0;
+  } else {
+    if (load_as_menu_does(directory, name)) {
+      if (command == "set") {
+        if (!apply_assignments(assignments)) reported = true;
+        else if (save_as_f2_does(directory, name)) status = 0;
+      } else {
+        if (MessageCode trouble = recalc ? recalculate_all() : 0) {
+          // Figures of a recalculation that left copies out are not shown.
+          show_message(trouble);
         } else {
-          if (MessageCode trouble = recalc ? recalculate_all() : 0) {
-            // Figures of a recalculation that left copies out are not shown.
-            show_message(trouble);
-          } else {
-            std::printf("return %s \"%s\"\n", trimmed(g_return_id.name, 8).c_str(),
-                        trimmed(g_return_id.description, 25).c_str());
-            status = 0;
-            for (int k = 0; k <= g_copies.last_copy; ++k)
-              if (!print_copy(k)) status = 1;
-          }
+          std::printf("return %s \"%s\"\n", trimmed(g_return_id.name, 8).c_str(),
+                      trimmed(g_return_id.description, 25).c_str());
+          status = 0;
+          for (int k = 0; k <= g_copies.last_copy; ++k)
+            if (!print_copy(k)) status = 1;
         }
       }
     }
@@ -347,10 +350,5 @@ int main(int argc, char** argv) {
     std::fprintf(command == "show" ? stdout : stderr, "zi93-ret: %s\n", message_line().c_str());
   std::fflush(stdout);
   dos_close_all();
-  char work_host[PATH_MAX];
-  std::snprintf(work_host, sizeof work_host, "%s/%s%s", work_dir, kWorkFileName,
-                kWorkFileExtension);
-  std::remove(work_host);
-  rmdir(work_dir);
   return status;
 }

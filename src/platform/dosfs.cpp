@@ -129,9 +129,13 @@ int copy_bounded(char* out, int size, const char* text) {
 
 // dir "/" + name gives "/name"; any other dir gets a '/' between. 1/0.
 int join_host(const char* dir, const char* name, char* out, int size) {
-  const char* separator = std::strcmp(dir, "/") == 0 ? "" : "/";
-  int n = std::snprintf(out, static_cast<size_t>(size), "%s%s%s", dir, separator, name);
-  return n >= 0 && n < size;
+  size_t dir_length = std::strcmp(dir, "/") == 0 ? 0 : std::strlen(dir);
+  size_t name_length = std::strlen(name);
+  if (size <= 0 || dir_length + 1 + name_length >= static_cast<size_t>(size)) return 0;
+  std::memmove(out, dir, dir_length);
+  out[dir_length] = '/';
+  std::memmove(out + dir_length + 1, name, name_length + 1);
+  return 1;
 }
 
 // Characters a path component can never hold: wildcards, the drive colon,
@@ -383,11 +387,14 @@ int match_host_name(const char* host_dir, const char* name, char* found, int siz
 // folder as it was: the same folder (device and inode) with the same
 // modification and change times, which any entry added, removed or renamed
 // in it moves on. Only names that were found are kept: a name missing a
-// moment ago may have been created since by another process. A kept name
-// is checked to be still there before it is used, the program's own
-// creating, renaming and deleting forgets every entry (a change within the
-// same clock tick as the read would leave the folder's times as they were),
-// and the exact name is always tried first.
+// moment ago may have been created since by another process. As a change
+// within the clock tick of the read would leave the folder's times as they
+// were, the exact name is always tried first and a kept name is checked to
+// be still there before it is used; the program's own deletes and renames
+// forget the entries that found the name they took away. Its creates need
+// nothing: they make only names that no host name matched, which no entry
+// can hold. Entries name folders by identity, not by path, so a change of
+// directory or of the drive map leaves them true.
 struct NameCacheEntry {
   int used;
   dev_t device;
@@ -405,8 +412,13 @@ struct NameCache {
 
 NameCache g_name_cache;
 
-void forget_found_names() {
-  for (NameCacheEntry& entry : g_name_cache.entries) entry.used = 0;
+// Forgets the entries that found the host name (the last part of the host
+// path), in whatever folder.
+void forget_found_name(const char* host_path) {
+  const char* slash = std::strrchr(host_path, '/');
+  const char* base = slash ? slash + 1 : host_path;
+  for (NameCacheEntry& entry : g_name_cache.entries)
+    if (entry.used && std::strcmp(entry.found, base) == 0) entry.used = 0;
 }
 
 int same_time(const struct timespec& a, const struct timespec& b) {
@@ -606,6 +618,22 @@ void stamp_with_fixed_clock(int fd) {
   futimens(fd, times);
 }
 
+DosFile* free_slot() {
+  for (DosFile& slot : g_open_files.files)
+    if (!slot.in_use) return &slot;
+  return nullptr;
+}
+
+DosFile* take_slot(DosFile* file, int fd, int readable, int writable) {
+  file->in_use = 1;
+  file->fd = fd;
+  file->readable = readable;
+  file->writable = writable;
+  file->written = 0;
+  file->buffer_pos = file->buffer_len = 0;
+  return file;
+}
+
 void close_slot(DosFile* file, int* ok) {
   if (file->written) stamp_with_fixed_clock(file->fd);
   if (close(file->fd) != 0 && ok) *ok = 0;
@@ -788,13 +816,7 @@ int dos_change_directory(const char* dos_path) {
 DosFile* dos_open(const char* dos_path, const char* mode) {
   int flags = 0, readable = 0, writable = 0;
   if (!parse_mode(mode, &flags, &readable, &writable)) return nullptr;
-  DosFile* file = nullptr;
-  for (DosFile& slot : g_open_files.files) {
-    if (!slot.in_use) {
-      file = &slot;
-      break;
-    }
-  }
+  DosFile* file = free_slot();
   if (!file) return nullptr;
   char host[kHostPathMax];
   if (map_dos_path(dos_path, mode[0] == 'r' ? kExisting : kCreate, host, sizeof host) != kPathOk)
@@ -813,15 +835,26 @@ DosFile* dos_open(const char* dos_path, const char* mode) {
     close(fd);
     return nullptr;
   }
-  // A file made where no name matched is a name a kept lookup may not know.
-  if (mode[0] != 'r') forget_found_names();
-  file->in_use = 1;
-  file->fd = fd;
-  file->readable = readable;
-  file->writable = writable;
-  file->written = 0;
-  file->buffer_pos = file->buffer_len = 0;
-  return file;
+  return take_slot(file, fd, readable, writable);
+}
+
+DosFile* dos_open_scratch() {
+  DosFile* file = free_slot();
+  if (!file) return nullptr;
+  const char* dir = std::getenv("TMPDIR");
+  if (!dir || dir[0] != '/') dir = "/tmp";
+  int fd;
+  do fd = open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    // A file system without unnamed files: a fresh name, taken away at once.
+    char path[kHostPathMax];
+    if (!join_host(dir, "zi93-work-XXXXXX", path, sizeof path)) return nullptr;
+    fd = mkostemp(path, O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    unlink(path);
+  }
+  return take_slot(file, fd, 1, 1);
 }
 
 int dos_read(DosFile* file, void* buffer, int count) {
@@ -958,7 +991,7 @@ int dos_delete(const char* dos_path) {
   stop_point();
   if (!take_allowance(&g_dos_changes_left)) return 0;
   if (unlink(host) == 0) {
-    forget_found_names();
+    forget_found_name(host);
     return 1;
   }
   report_errno_device_error(errno);
@@ -974,7 +1007,7 @@ int dos_rename(const char* from_path, const char* to_path) {
   stop_point();
   if (!take_allowance(&g_dos_changes_left)) return 0;
   if (rename(from_host, to_host) == 0) {
-    forget_found_names();
+    forget_found_name(from_host);
     return 1;
   }
   report_errno_device_error(errno);

@@ -78,6 +78,10 @@ int32_t dos_file_size(DosFile* file);   // -1 on error
 // feed; a longer line is cut to size - 1 and its rest skipped. 1 for a line;
 // 0 at the end of the file and for a last line without a line feed.
 int dos_read_line(DosFile* file, char* buffer, int size);
+// A read-write file without a name, in the host's folder for temporary
+// files ($TMPDIR, else /tmp), that is gone once closed: a work file for a
+// run that must leave nothing behind. Null on failure.
+DosFile* dos_open_scratch();
 int dos_flush(DosFile* file);  // to the disk (fsync); 1/0
 int dos_close(DosFile* file);  // 1/0
 // Closes every file still open (the orderly end).

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,10 @@ struct RetResult {
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
+// env: assignments that go before the command ("NAME=VALUE ").
 RetResult run_ret(const ProgramDirectory& dir, const std::string& command, const std::string& file,
-                  const std::vector<std::string>& rest = {}) {
-  std::string line = std::string(ZI93_BUILD_DIR) + "/zi93-ret " + command + " " + quoted(dir.path()) +
+                  const std::vector<std::string>& rest = {}, const std::string& env = "") {
+  std::string line = env + std::string(ZI93_BUILD_DIR) + "/zi93-ret " + command + " " + quoted(dir.path()) +
                      " " + quoted(dir.file(file));
   for (const std::string& arg : rest) line.append(" ").append(quoted(arg));
   line.append(" 2>").append(quoted(dir.file("ret-stderr.txt")));
@@ -232,6 +235,29 @@ TEST(RetShow, RecalcComputesTheWholeReturnWithoutWritingIt) {
                             "\n0 1 114 total_tax $ 237000\n", "\n0 1 122 refund $ 3000\n"};
   for (const char* line : expected) EXPECT_TRUE(has(shown.out, line)) << line << shown.out;
   EXPECT_EQ(dir.read_file("JOHN.NY3"), before);
+}
+
+// The work file has no name: no command leaves a file or folder behind in
+// the temporary folder, also when copies go through the work file.
+TEST(RetShow, NoCommandLeavesAnythingInTheTemporaryFolder) {
+  ProgramDirectory dir;
+  char pattern[] = "/tmp/zi93-ret-tmp-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string temp = pattern;
+  std::string env = "TMPDIR='" + temp + "' ";
+  auto empty = [&] { return std::filesystem::is_empty(temp); };
+  ASSERT_EQ(run_ret(dir, "new", "TWO.NY3", {"1"}, env).status, 0);
+  EXPECT_TRUE(empty());
+  const std::vector<std::string> two_city_copies = {"filing_status=2", "12.nyc_e_code=1", "12.nyc_e_wages=10.00",
+                                                    "12#2.nyc_e_code=2", "12#2.nyc_e_wages=5.00"};
+  ASSERT_EQ(run_ret(dir, "set", "TWO.NY3", two_city_copies, env).status, 0);
+  EXPECT_TRUE(empty());
+  RetResult shown = run_ret(dir, "show --recalc", "TWO.NY3", {}, env);
+  ASSERT_EQ(shown.status, 0) << shown.out;
+  EXPECT_TRUE(has(shown.out, "\n1 12 6 nyc_e_wages $ 1000\n")) << shown.out;
+  EXPECT_TRUE(has(shown.out, "\n2 12 6 nyc_e_wages $ 500\n")) << shown.out;
+  EXPECT_TRUE(empty());
+  std::filesystem::remove_all(temp);
 }
 
 }  // namespace
