@@ -4,6 +4,8 @@
 //   zi93-ret new PROGRAM_DIR FILE.NY3 FORM
 //   zi93-ret set PROGRAM_DIR FILE.NY3 ASSIGNMENT...
 //   zi93-ret show [--recalc] PROGRAM_DIR FILE.NY3
+//   zi93-ret print PROGRAM_DIR FILE.NY3 [--mode 1|2|3|4] [--other-mode 1|2|3]
+//                  [--printer 1..6] [--out FILE]
 //
 // The program runs with its data files from PROGRAM_DIR and no screen or
 // keyboard. `new` saves an empty return on main form FORM (1, 2 or 3) as the
@@ -25,7 +27,11 @@
 // after recomputing the whole return with --recalc (the file is not
 // changed). NAME is "-" for a line without one; amounts (in cents) and
 // integers are decimal, texts and characters quoted with their trailing
-// blanks cut. The exit status is 0 on success, 1 when the program refused
+// blanks cut. `print` prints the whole return as the print menu's "whole
+// return" job does, in the print modes and for the printer kind given (by
+// default those of the program directory's ZI93.OPT), with the printer's
+// driver file; the printed bytes go to FILE (made afresh) or to standard
+// output. The exit status is 0 on success, 1 when the program refused
 // (its message is printed, on stderr for `new` and `set`), 2 for a bad
 // command line.
 #include <unistd.h>
@@ -46,6 +52,11 @@
 #include "platform/bytes.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
+#include "platform/printer.h"
+#include "print/print_jobs.h"
+#include "print/print_options.h"
+#include "print/print_output.h"
+#include "print/printer_driver.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
@@ -63,7 +74,9 @@ int usage() {
   std::fputs(
       "usage: zi93-ret new PROGRAM_DIR FILE.NY3 FORM\n"
       "       zi93-ret set PROGRAM_DIR FILE.NY3 ASSIGNMENT...\n"
-      "       zi93-ret show [--recalc] PROGRAM_DIR FILE.NY3\n",
+      "       zi93-ret show [--recalc] PROGRAM_DIR FILE.NY3\n"
+      "       zi93-ret print PROGRAM_DIR FILE.NY3 [--mode 1|2|3|4] [--other-mode 1|2|3]\n"
+      "                      [--printer 1..6] [--out FILE]\n",
       stderr);
   return 2;
 }
@@ -236,6 +249,51 @@ int apply_assignments(const std::vector<Assignment>& assignments) {
   return 1;
 }
 
+// What `print` was asked for; 0 = as the settings have it.
+struct PrintRequest {
+  char mode = 0;
+  char other_mode = 0;
+  char printer = 0;
+  const char* out = nullptr;
+};
+
+// The options of `print` after its two paths. 1/0.
+int parse_print_options(int argc, char** argv, int first, PrintRequest* request) {
+  for (int i = first; i < argc; i += 2) {
+    if (i + 1 >= argc) return 0;
+    const std::string option = argv[i];
+    const char* value = argv[i + 1];
+    const char c = std::strlen(value) == 1 ? value[0] : 0;
+    if (option == "--mode" && c >= '1' && c <= '4') request->mode = c;
+    else if (option == "--other-mode" && c >= '1' && c <= '3') request->other_mode = c;
+    else if (option == "--printer" && c >= '1' && c <= '6') request->printer = c;
+    else if (option == "--out" && value[0]) request->out = value;
+    else return 0;
+  }
+  return 1;
+}
+
+// Prints the return in memory as the whole-return job does, to LPT1 mapped
+// to the output. 1 when every byte went out, 0 after the program's message.
+int print_as_menu_does(const PrintRequest& request, const char* out_host) {
+  if (request.mode) set_print_option(kOptMainMode, request.mode);
+  if (request.other_mode) set_print_option(kOptOtherMode, request.other_mode);
+  if (request.printer) {
+    g_settings.printer.printer_kind = request.printer;
+    load_printer_driver();
+  }
+  set_print_option(kOptPrintChoice, '1');
+  set_print_option(kOptPause, 'N');
+  set_print_option(kOptPrintToFile, 'N');
+  set_print_option(kOptLaserExport, 'N');
+  g_settings.printer.printer_port = '1';
+  map_printer_port(1, out_host);
+  compile_init_string();
+  const int result = print_return();
+  const int whole = close_print_output();
+  return result == kJobDone && whole;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,6 +307,7 @@ int main(int argc, char** argv) {
   }
   int new_form = 0;
   std::vector<Assignment> assignments;
+  PrintRequest print_request;
   if (command == "show") {
     if (argc != first + 2) return usage();
   } else if (command == "new") {
@@ -258,6 +317,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zi93-ret: FORM is 1, 2 or 3, not %s\n", argv[4]);
       return 2;
     }
+  } else if (command == "print") {
+    if (argc < 4 || !parse_print_options(argc, argv, 4, &print_request)) return usage();
   } else if (command == "set") {
     if (argc < 5) return usage();
     for (int i = 4; i < argc; ++i) {
@@ -280,6 +341,15 @@ int main(int argc, char** argv) {
   if (!realpath(argv[first], program_dir) || !file_found) {
     std::fprintf(stderr, "zi93-ret: no such directory or file\n");
     return 2;
+  }
+  // The printed output: a file made afresh, or standard output.
+  char out_host[PATH_MAX] = "/dev/stdout";
+  if (print_request.out) {
+    std::FILE* out = std::fopen(print_request.out, "wb");
+    if (!out || std::fclose(out) != 0 || !realpath(print_request.out, out_host)) {
+      std::fprintf(stderr, "zi93-ret: cannot write %s\n", print_request.out);
+      return 2;
+    }
   }
   if (chdir(program_dir) != 0) {
     std::fprintf(stderr, "zi93-ret: cannot enter %s\n", program_dir);
@@ -329,7 +399,9 @@ int main(int argc, char** argv) {
     if (save_as_f2_does(directory, name)) status = 0;
   } else {
     if (load_as_menu_does(directory, name)) {
-      if (command == "set") {
+      if (command == "print") {
+        if (print_as_menu_does(print_request, out_host)) status = 0;
+      } else if (command == "set") {
         if (!apply_assignments(assignments)) reported = true;
         else if (save_as_f2_does(directory, name)) status = 0;
       } else {
@@ -348,6 +420,7 @@ int main(int argc, char** argv) {
   }
   if (status != 0 && !reported)
     std::fprintf(command == "show" ? stdout : stderr, "zi93-ret: %s\n", message_line().c_str());
+  if (command == "print") printer_end_job(1);
   std::fflush(stdout);
   dos_close_all();
   return status;

@@ -3,10 +3,8 @@
 // this file when its subsystem provides it.
 #include "app/menu_targets.h"
 
-int print_from_disk() { return 1; }
 void file_maintenance_menu() {}
 void help_menu(int) {}
 int import_prime_data() { return 27; }
-void print_from_editor() {}
 void review_return() {}
 int delete_forms() { return -2; }

@@ -1,0 +1,109 @@
+// The print menu and the printer screens driven through the whole program
+// (the editor's F7 on a new return), and a print file printed to LPT1.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/scenario.h"
+
+namespace {
+
+// A new long resident return, the editor's print key.
+const std::string kPrintMenu = "11<F7>";
+
+class PrintScreens : public ::testing::Test {
+ protected:
+  ProgramDirectory dir_;
+};
+
+TEST_F(PrintScreens, ThePrintMenuShowsThePrinterAndTheModes) {
+  ScenarioResult r = run_scenario(dir_, kPrintMenu + "<dump>");
+  ASSERT_FALSE(r.dumps.empty()) << r.output;
+  EXPECT_TRUE(r.last().contains("PRINT MENU")) << r.output;
+  EXPECT_EQ(r.last().text(7, 29, 12), "Epson 9-pin ");
+  EXPECT_EQ(r.last().text(8, 29, 17), "Draft; Substitute");
+  EXPECT_NE(r.last().text(25, 1, 80).find("Return"), std::string::npos);
+
+  dir_.write_file("ZI93.OPT", "S52\nD13NN2YNYYNN1YYN1Y\n");
+  r = run_scenario(dir_, kPrintMenu + "<dump>");
+  ASSERT_FALSE(r.dumps.empty()) << r.output;
+  EXPECT_EQ(r.last().text(7, 29, 12), "HP Laserjet ");
+  EXPECT_EQ(r.last().text(8, 29, 16), "Laser; Data Only");
+}
+
+TEST_F(PrintScreens, TheSetupMenuShowsItsValuesAndRefusesCodesForHp) {
+  dir_.write_file("ZI93.OPT", "S13\nG\\27 E and more text here\n");
+  ScenarioResult r = run_scenario(dir_, kPrintMenu + "1<dump>");
+  ASSERT_FALSE(r.dumps.empty()) << r.output;
+  const ScreenDump& s = r.last();
+  EXPECT_EQ(s.text(7, 45, 12), "Epson 9-pin ");
+  EXPECT_EQ(s.text(8, 45, 13), "Default Codes");
+  EXPECT_EQ(s.text(9, 45, 4), "LPT3");
+  EXPECT_EQ(s.text(11, 25, 20), "\\27 E and more text ");
+
+  // The kind menu sets a laser printer: no codes to change, message 18.
+  r = run_scenario(dir_, kPrintMenu + "115<dump>2<dump>");
+  ASSERT_GE(r.dumps.size(), 2u) << r.output;
+  EXPECT_EQ(r.dumps[0].text(7, 45, 12), "HP Laserjet ");
+  EXPECT_EQ(r.dumps[0].text(8, 45, 3), "N/A");
+  EXPECT_TRUE(r.dumps[1].contains("Can't change control codes on HP printer"));
+}
+
+TEST_F(PrintScreens, TheControlCodeQuestionsKeepOrDropTheEdits) {
+  // Row A cell 1 changed to 99. Yes: manual codes; the table keeps the edit.
+  const std::string edit = kPrintMenu + "12<C-End>99<Enter><Esc>";
+  ScenarioResult yes = run_scenario(dir_, edit + "y<dump>2<dump>");
+  ASSERT_GE(yes.dumps.size(), 2u) << yes.output;
+  EXPECT_EQ(yes.dumps[0].text(8, 45, 12), "Manually Set");
+  EXPECT_EQ(yes.dumps[1].text(6, 33, 3), " 99");
+  // No: the driver's codes come back, ESC P DC2 for code A.
+  ScenarioResult no = run_scenario(dir_, edit + "n<dump>2<dump>");
+  ASSERT_GE(no.dumps.size(), 2u) << no.output;
+  EXPECT_EQ(no.dumps[0].text(8, 45, 13), "Default Codes");
+  EXPECT_EQ(no.dumps[1].text(6, 33, 13), " 27   80   18");
+
+  // In manual mode a new printer kind keeps the user's codes on No...
+  ScenarioResult keep = run_scenario(dir_, edit + "y" + "13n" + "<dump>2<dump>");
+  ASSERT_GE(keep.dumps.size(), 2u) << keep.output;
+  EXPECT_EQ(keep.dumps[0].text(7, 45, 9), "IBM 9-pin");
+  EXPECT_EQ(keep.dumps[0].text(8, 45, 12), "Manually Set");
+  EXPECT_EQ(keep.dumps[1].text(6, 33, 3), " 99");
+  // ...and takes the new driver's on Yes (code A of the IBM driver is DC2).
+  ScenarioResult reset = run_scenario(dir_, edit + "y" + "13y" + "<dump>2<dump>");
+  ASSERT_GE(reset.dumps.size(), 2u) << reset.output;
+  EXPECT_EQ(reset.dumps[0].text(8, 45, 13), "Default Codes");
+  EXPECT_EQ(reset.dumps[1].text(6, 33, 8), " 18    0");
+}
+
+TEST_F(PrintScreens, TheOptionsScreenRefusesModesAndCopiesOutOfRange) {
+  struct Case {
+    const char* what;
+    const char* keys;  // typed into the options screen (a full field moves on)
+  } const kCases[] = {
+      {"main mode 4", "4"},
+      {"other mode 4", "14"},
+      {"no copies", "11YN0"},
+  };
+  for (const Case& c : kCases) {
+    ScenarioResult r = run_scenario(dir_, kPrintMenu + "2" + c.keys + "<dump>");
+    ASSERT_FALSE(r.dumps.empty()) << r.output;
+    EXPECT_EQ(r.last().text(24, 3, 13), "Invalid value") << c.what;
+  }
+  // Accepted values reach the print menu's mode line.
+  ScenarioResult r = run_scenario(dir_, kPrintMenu + "232<F2><dump>");
+  ASSERT_FALSE(r.dumps.empty()) << r.output;
+  EXPECT_EQ(r.last().text(8, 29, 16), "Laser; Data Only");
+}
+
+TEST_F(PrintScreens, TheWholeReturnPrintsToLpt1) {
+  dir_.write_file("NY201.P93", std::string("//1\xe4" "1TOP\xdd\xf0"));
+  const std::string lpt = dir_.file("printout.prn");
+  ScenarioResult r = run_scenario(dir_, kPrintMenu + "3<dump>", {"--lpt", lpt});
+  ASSERT_FALSE(r.dumps.empty()) << r.output;
+  std::string line = "TOP";
+  line.resize(80, ' ');
+  std::string blank(80, ' ');
+  EXPECT_EQ(dir_.read_file("printout.prn"), line + "\r\n" + blank + "\r\n\f");
+}
+
+}  // namespace
