@@ -3,6 +3,7 @@
 // the data files into the program directory and the line header into the
 // generated directory. Nothing is written unless every source went through.
 #include <cstdio>
+#include <cstdlib>
 
 #include "datac/datac.h"
 #include "datac/source_util.h"
@@ -85,7 +86,7 @@ int compile_sources(const std::vector<std::string>& paths, CompiledSet* set, Dia
       std::vector<std::string> words;
       int line = first_directive(source.lines, &words);
       report(diag, SourcePos{path, line > 0 ? line : 1}, kErrDirective,
-             "a source starts with \"catalog\", \"screens N\", \"form N\" or \"area NAME forms ...\"");
+             "a source starts with \"catalog\", \"screens N\", \"form N\", \"area NAME forms ...\" or \"print N NAME\"");
       continue;
     }
     sources.push_back(source);
@@ -142,6 +143,27 @@ int compile_sources(const std::vector<std::string>& paths, CompiledSet* set, Dia
     if (set->have_screens[n] && !compile_definition(screens[n], set->areas, nullptr, &set->screens[n], diag))
       set->have_screens[n] = 0;
   }
+  if (diag->errors) return 0;
+
+  // Print sources read the compiled forms: their lines' names, kinds and widths.
+  int have_print[kFormCount] = {};
+  for (const LoadedSource& source : sources) {
+    if (source.kind != kSourcePrint) continue;
+    CompiledPrint print;
+    if (!compile_print_source(source.path, source.lines, set->forms, set->have_form, &print, diag)) continue;
+    std::vector<std::string> words;
+    int line = first_directive(source.lines, &words);
+    int form = std::atoi(words[1].c_str());
+    int clash = have_print[form];
+    for (const CompiledPrint& other : set->prints)
+      clash |= other.file_name == print.file_name && !print.file_name.empty();
+    if (clash) {
+      report(diag, SourcePos{source.path, line}, kErrDuplicateSource, "print " + words[1] + " " + words[2]);
+      continue;
+    }
+    have_print[form] = 1;
+    set->prints.push_back(print);
+  }
   return diag->errors == 0;
 }
 
@@ -178,6 +200,12 @@ int run_datac(int argc, const char* const* argv, std::string* err) {
   for (int n = 1; n <= kScreensFileCount; ++n)
     if (set.have_screens[n])
       outputs.push_back({program_dir + "/NYSCRN" + std::to_string(n) + ".S93", set.screens[n].bytes});
+  for (const CompiledPrint& print : set.prints) {
+    if (!print.file_name.empty()) outputs.push_back({program_dir + "/" + print.file_name, print.bytes});
+    if (!print.graphic_name.empty()) outputs.push_back({program_dir + "/" + print.graphic_name, print.graphic_bytes});
+    for (size_t k = 0; k < print.laser_names.size(); ++k)
+      outputs.push_back({program_dir + "/" + print.laser_names[k], print.laser_bytes[k]});
+  }
   outputs.push_back({generated_dir + "/form_lines.h", build_line_header(set)});
   int status = 0;
   for (const Output& output : outputs) {

@@ -47,6 +47,11 @@ enum DatacError : int {
   kErrNoPages = 33,         // definition without pages
   kErrSyntax = 34,          // a line that fits no form of the source
   kErrNumber = 35,          // a number where none or a bad one stands
+  kErrPrintLine = 36,       // a print source names a line its form does not have
+  kErrFieldCode = 37,       // a print source names an unknown field code
+  kErrPlaceholder = 38,     // placeholders and their names do not pair up, or one is too narrow
+  kErrUnprinted = 39,       // a line of the form missing from a section
+  kErrPrintPage = 40,       // a printed page longer than the paper
 };
 
 // Messages collected while compiling, each "FILE:LINE: error N: text".
@@ -101,6 +106,13 @@ int encode_screen_text(const std::string& pc, int words, std::string* out);
 // The characters an encoded text draws, as the screen drawing expands it
 // (box escape not included).
 std::string expand_screen_text(const std::string& encoded);
+
+// Encodes PC text for a print file: dictionary words become their codes,
+// runs of one character the repeat command (242, character, count - 1), and
+// the bytes a print file reads as words or commands the repeat of one. Two
+// slashes in a row are parted by the no-op command, so that they never read
+// as a section marker. Returns 0 for a text holding byte 0 or 255.
+int encode_print_text(const std::string& pc, std::string* out);
 
 // ---- Sources --------------------------------------------------------------
 
@@ -180,7 +192,9 @@ int parse_area_source(const std::string& file, const std::vector<std::string>& l
                       SlotArea* out, Diagnostics* diag);
 
 // What a source's first directive says it is.
-enum SourceKind : int { kSourceUnknown = 0, kSourceCatalog, kSourceScreens, kSourceForm, kSourceArea };
+enum SourceKind : int {
+  kSourceUnknown = 0, kSourceCatalog, kSourceScreens, kSourceForm, kSourceArea, kSourcePrint
+};
 SourceKind classify_source(const std::vector<std::string>& lines);
 
 // Splits a file's bytes into lines (line feeds end them, carriage returns go).
@@ -211,6 +225,90 @@ int compile_definition(const DefinitionSource& def, const std::vector<SlotArea>&
 // The text of NYFORMS.S93.
 std::string build_catalog_file(const CatalogSource& catalog);
 
+// ---- Print files -------------------------------------------------------------
+
+constexpr int kPaperRows = 66;     // lines of one printed page
+constexpr int kPaperColumns = 80;  // columns of one printed line
+
+enum PrintItemKind : int {
+  kItemValue = 0,  // the line's formatted value
+  kItemCheck,      // an X when the line's value starts with a character
+  kItemCode,       // a named field code
+};
+
+struct PrintItem {
+  SourcePos pos;
+  int kind = kItemValue;
+  int line = -1;         // kItemValue, kItemCheck
+  char check = 0;        // kItemCheck
+  std::string code;      // kItemCode
+  int column = 0;        // 1-based first cell
+  int cells = 0;         // cells painted for it
+};
+
+struct PrintRow {
+  SourcePos pos;
+  int row = 0;
+  int bold = 0;
+  std::string text;      // 80 PC characters, placeholders as spaces
+  std::vector<PrintItem> items;
+};
+
+struct PrintPage {
+  SourcePos pos;
+  char character = '1';
+  int laser = 1;         // has a laser form file (when the form has section '2')
+  std::vector<PrintRow> rows;
+};
+
+struct PrintSource {
+  SourcePos pos;
+  int form = 0;
+  std::string file_base;     // print file name without ".P93"
+  std::string laser_base;    // laser form files: laser_base + "L" + page + ".HP"
+  int sections[3] = {};      // '1', '2', '4' wanted
+  std::vector<int> unprinted;
+  std::vector<PrintPage> pages;
+};
+
+struct CompiledPrint {
+  std::string file_name;      // e.g. "NY201.P93" (sections '1' and '2'), "" when none
+  std::string bytes;
+  std::string graphic_name;   // "GX" + base + ".P93" (section '4'), "" when none
+  std::string graphic_bytes;
+  std::vector<std::string> laser_names;  // each laser page's ".HP" file
+  std::vector<std::string> laser_bytes;
+};
+
+// Reads a print source against the compiled definition of its form (line
+// names, kinds and widths), checks it, and compiles its files; 1 or 0.
+int compile_print_source(const std::string& file, const std::vector<std::string>& lines,
+                         const CompiledDefinition* forms, const int* have_form, CompiledPrint* out,
+                         Diagnostics* diag);
+
+// The printed width of a line's value by kind code and width (the amount
+// kinds gain their separator place).
+int printed_value_width(int kind, int width);
+// The field codes a print file may name, and the widest text each gives;
+// 0 for an unknown code.
+int field_code_width(const std::string& code);
+
+// One step of a print file as the engine reads it, for inspection.
+struct PrintStep {
+  char section = 0;    // the section in force, 0 before the first marker
+  int command = -1;    // -1 for text, else the command byte
+  std::string text;    // text: the characters printed (words expanded)
+  int args[3] = {};    // the argument bytes of a command
+  std::string name;    // name argument
+};
+
+// Splits a print file into its steps; 0 with a reason when it ends inside a
+// command or a name runs past its limit.
+int decode_print_file(const std::string& bytes, std::vector<PrintStep>* steps, std::string* why);
+// The steps written out readably: one printed line per output line, each
+// command named in braces.
+std::string describe_print_file(const std::vector<PrintStep>& steps);
+
 struct CompiledSet {
   CatalogSource catalog;
   int have_catalog = 0;
@@ -219,6 +317,7 @@ struct CompiledSet {
   CompiledDefinition screens[kScreensFileCount + 1];  // [1..3]
   int have_screens[kScreensFileCount + 1] = {};
   std::vector<SlotArea> areas;
+  std::vector<CompiledPrint> prints;
 };
 
 // The bytes of ZI93.S93: the 19 offsets, then the definitions of forms 1..18.

@@ -206,8 +206,24 @@ int run_data_tool(int argc, const char* const* argv, std::string* out, std::stri
   const char* const usage =
       "usage: zi93-data --compile --program-dir DIR --generated-dir DIR SOURCE...\n"
       "       zi93-data --show FILE [FORM] PAGE   draw a page of a definition\n"
-      "       zi93-data --list FILE [FORM]        list a definition's texts and lines\n";
+      "       zi93-data --list FILE [FORM]        list a definition's texts and lines\n"
+      "       zi93-data --print FILE.P93          a print file's texts and commands\n";
   if (argc >= 2 && std::string(argv[1]) == "--compile") return run_datac(argc - 1, argv + 1, err);
+  if (argc == 3 && std::string(argv[1]) == "--print") {
+    std::string bytes, why;
+    std::vector<PrintStep> steps;
+    if (!read_file(argv[2], &bytes)) {
+      *err += std::string(argv[2]) + ": cannot read the file\n";
+      return 1;
+    }
+    int ok = decode_print_file(bytes, &steps, &why);
+    *out += describe_print_file(steps);
+    if (!ok) {
+      *err += std::string(argv[2]) + ": " + why + "\n";
+      return 1;
+    }
+    return 0;
+  }
   int show = argc >= 2 && std::string(argv[1]) == "--show";
   int list = argc >= 2 && std::string(argv[1]) == "--list";
   int form = 0, page = 0;

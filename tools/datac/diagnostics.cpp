@@ -47,6 +47,11 @@ constexpr ErrorEntry kErrors[] = {
     {kErrNoPages, "definition without pages"},
     {kErrSyntax, "line fits no form of this source"},
     {kErrNumber, "number expected"},
+    {kErrPrintLine, "no such line in the form"},
+    {kErrFieldCode, "unknown field code"},
+    {kErrPlaceholder, "placeholders and their names do not pair up"},
+    {kErrUnprinted, "a line of the form is not printed"},
+    {kErrPrintPage, "page does not fit the paper"},
 };
 
 }  // namespace
@@ -143,6 +148,7 @@ SourceKind classify_source(const std::vector<std::string>& lines) {
   if (words[0] == "screens") return kSourceScreens;
   if (words[0] == "form") return kSourceForm;
   if (words[0] == "area") return kSourceArea;
+  if (words[0] == "print") return kSourcePrint;
   return kSourceUnknown;
 }
 

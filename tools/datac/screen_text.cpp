@@ -15,6 +15,8 @@ constexpr int kFirstHighCode = kFirstHighWord;
 constexpr int kLastHighCode = kLastHighWord;
 constexpr int kLastLowCode = kLastLowWord;
 constexpr int kMaxRun = 254;  // a count of 255 would end the text in the file
+constexpr uint8_t kFirstPrintCommand = 220;
+constexpr uint8_t kPrintNoOp = 255;
 
 // Bytes the drawing would take for something other than the character:
 // dictionary codes, the word prefix and the run escape.
@@ -57,19 +59,41 @@ int source_char_to_pc(const std::string& text, size_t i, uint8_t* out) {
   return used;
 }
 
-int encode_screen_text(const std::string& pc, int words, std::string* out) {
+namespace {
+
+// The two encodings share the dictionary and differ in their escapes: a
+// screen record writes a run as 242, count, character and escapes the bytes
+// that the drawing would take for codes; a print file writes a run as 242,
+// character, count - 1 and has no plain form for the bytes 127..175 and
+// 220..255 but the run of one.
+struct TextFormat {
+  bool print;
+};
+
+bool print_needs_escape(uint8_t c) { return (c >= kFirstHighCode && c <= kWordPrefix) || c >= kFirstPrintCommand; }
+
+// A print file run may not start a "//" pair (the character '/'), nor end
+// with a count byte that reads as '/' or as a command where a reader steps
+// over the bytes one by one.
+bool print_run_allowed(uint8_t c, int length) {
+  return c != '/' && length - 1 != '/' && length - 1 < kFirstHighCode;
+}
+
+int encode_text(const std::string& pc, int words, TextFormat format, std::string* out) {
   const int n = static_cast<int>(pc.size());
   std::vector<Choice> best(static_cast<size_t>(n) + 1, Choice{0, kLiteral, 0, 0});
   for (int i = n - 1; i >= 0; --i) {
     uint8_t c = static_cast<uint8_t>(pc[static_cast<size_t>(i)]);
     if (c == 0 || c == 0xFF) return 0;
-    Choice choice{(needs_escape(c) ? 3 : 1) + best[static_cast<size_t>(i) + 1].cost, kLiteral, 1, 0};
+    bool escaped = format.print ? print_needs_escape(c) : needs_escape(c);
+    Choice choice{(escaped ? 3 : 1) + best[static_cast<size_t>(i) + 1].cost, kLiteral, 1, 0};
     int same = 1;
     while (i + same < n && same < kMaxRun && static_cast<uint8_t>(pc[static_cast<size_t>(i + same)]) == c)
       ++same;
     // Longest runs first, so that of equal encodings the one with the fewest
     // escapes wins.
     for (int length = same; length >= 2; --length) {
+      if (format.print && !print_run_allowed(c, length)) continue;
       int cost = 3 + best[static_cast<size_t>(i + length)].cost;
       if (cost < choice.cost) choice = Choice{cost, kRun, length, 0};
     }
@@ -89,20 +113,39 @@ int encode_screen_text(const std::string& pc, int words, std::string* out) {
   for (int i = 0; i < n;) {
     const Choice& choice = best[static_cast<size_t>(i)];
     uint8_t c = static_cast<uint8_t>(pc[static_cast<size_t>(i)]);
-    if (choice.step == kRun || (choice.step == kLiteral && needs_escape(c))) {
+    bool escaped = format.print ? print_needs_escape(c) : needs_escape(c);
+    if (choice.step == kRun || (choice.step == kLiteral && escaped)) {
       encoded += static_cast<char>(kRunEscape);
-      encoded += static_cast<char>(choice.length);
-      encoded += static_cast<char>(c);
+      if (format.print) {
+        encoded += static_cast<char>(c);
+        encoded += static_cast<char>(choice.length - 1);
+      } else {
+        encoded += static_cast<char>(choice.length);
+        encoded += static_cast<char>(c);
+      }
     } else if (choice.step == kWord) {
       if (choice.code <= kLastLowCode) encoded += static_cast<char>(kWordPrefix);
       encoded += static_cast<char>(choice.code);
     } else {
+      // Two slashes in a row would start a section: a no-op command parts them.
+      if (format.print && c == '/' && !encoded.empty() && encoded.back() == '/')
+        encoded += static_cast<char>(kPrintNoOp);
       encoded += static_cast<char>(c);
     }
     i += choice.length;
   }
   *out = encoded;
   return 1;
+}
+
+}  // namespace
+
+int encode_screen_text(const std::string& pc, int words, std::string* out) {
+  return encode_text(pc, words, TextFormat{false}, out);
+}
+
+int encode_print_text(const std::string& pc, std::string* out) {
+  return encode_text(pc, 1, TextFormat{true}, out);
 }
 
 std::string expand_screen_text(const std::string& encoded) {
