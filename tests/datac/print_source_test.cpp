@@ -97,6 +97,7 @@ TEST(PrintSource, LaserFormDrawsRulesAndTextTwoColumnsLeft) {
   EXPECT_NE(hp.find("\x1B&a1r16C[ ]"), std::string::npos);
   EXPECT_NE(hp.find("\x1B*p14x174Y\x1B*c153a3b0P"), std::string::npos);  // top rule, row 4
   EXPECT_NE(hp.find("\x1B*p14x174Y\x1B*c3a103b0P"), std::string::npos);  // left side
+  EXPECT_NE(hp.find("\x1B*p30x243Y\x1B*c120a3b0P"), std::string::npos);  // fill-in rule under "note"
   EXPECT_EQ(hp.find("\x1B&a4r"), std::string::npos);  // rule characters are not printed as text
   EXPECT_EQ(hp.substr(hp.size() - 7), "\x1B&a0r0C");
 }

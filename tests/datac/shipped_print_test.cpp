@@ -14,6 +14,7 @@
 #include "form_lines.h"
 #include "platform/bytes.h"
 #include "print/print_file_format.h"
+#include "support/printable_forms.h"
 
 namespace {
 
@@ -25,21 +26,6 @@ std::string read_file(const std::string& path) {
   s << in.rdbuf();
   return s.str();
 }
-
-struct Printable {
-  int form;
-  const char* file;       // the print file printing opens
-  const char* sections;   // the sections the form's print class reaches
-  int graphic;            // a "GX" file with section '4'
-};
-
-constexpr Printable kPrintable[] = {
-    {1, "NY201", "12", 1},  {2, "NY200", "12", 1},  {3, "NY203", "12", 1},   {4, "NY212", "12", 0},
-    {5, "NY201A", "12", 0}, {6, "NY203A", "12", 0}, {7, "NY203ATT", "12", 0}, {8, "NY214", "12", 0},
-    {9, "NY220", "12", 0},  {10, "NY2105", "12", 0}, {11, "NY1059", "12", 0}, {12, "NYC203", "12", 0},
-    {13, "Y203", "12", 0},  {14, "NYEST", "1", 0},  {15, "NY100K", "1", 0},  {16, "NYIDS", "1", 0},
-    {18, "NYOTH", "1", 0},
-};
 
 // The lines a form's print source says are not on the paper (the editor's
 // own switches), by index.
@@ -123,12 +109,15 @@ SectionFacts follow(const std::vector<PrintStep>& steps, char section, const Dec
 }
 
 TEST_F(ShippedPrintFiles, EveryPrintableFormPrintsEveryLineInEachSection) {
-  for (const Printable& p : kPrintable) {
+  for (const PrintableForm& p : kPrintableForms) {
     SCOPED_TRACE(p.file);
     DecodedDefinition def = form(p.form);
     std::set<int> unprinted = unprinted_lines(p.form, p.file);
-    std::vector<std::pair<std::string, std::string>> files = {{std::string(p.file) + ".P93", p.sections}};
-    if (p.graphic) files.push_back({std::string("GX") + p.file + ".P93", "4"});
+    // Laser mode reads the values-only section; Graphic mode its own file.
+    std::string modes = p.modes;
+    std::vector<std::pair<std::string, std::string>> files = {
+        {std::string(p.file) + ".P93", modes.find('2') != std::string::npos ? "12" : "1"}};
+    if (modes.find('4') != std::string::npos) files.push_back({std::string("GX") + p.file + ".P93", "4"});
     for (const auto& [name, sections] : files) {
       std::string bytes = read_file(program_path(name));
       ASSERT_FALSE(bytes.empty()) << name;
@@ -138,7 +127,6 @@ TEST_F(ShippedPrintFiles, EveryPrintableFormPrintsEveryLineInEachSection) {
       std::set<char> found;
       for (const PrintStep& step : steps) found.insert(step.section);
       EXPECT_EQ(found, std::set<char>(sections.begin(), sections.end())) << name;
-      size_t pages = 0;
       for (char section : sections) {
         SCOPED_TRACE(std::string("section ") + section);
         SectionFacts facts = follow(steps, section, def);
@@ -146,16 +134,13 @@ TEST_F(ShippedPrintFiles, EveryPrintableFormPrintsEveryLineInEachSection) {
           EXPECT_NE(facts.lines.count(line) + unprinted.count(line), 0u)
               << "line " << line << " " << kLineNameTable[p.form][line];
         for (int line : unprinted) EXPECT_EQ(facts.lines.count(line), 0u) << line;
+        EXPECT_EQ(facts.page_lines.size(), static_cast<size_t>(p.pages));
         for (int count : facts.page_lines) EXPECT_LE(count, kPaperRows);
         EXPECT_LE(facts.widest, kPaperColumns);
-        if (pages) {
-          EXPECT_EQ(facts.page_lines.size(), pages) << "sections with different pages";
-        }
-        pages = facts.page_lines.size();
         for (const std::string& laser : facts.lasers)
           EXPECT_FALSE(read_file(program_path(laser + ".HP")).empty()) << laser;
         if (section == '2' && p.form != 10) {
-          EXPECT_EQ(facts.lasers.size(), pages);
+          EXPECT_EQ(facts.lasers.size(), static_cast<size_t>(p.pages));
         }
       }
     }

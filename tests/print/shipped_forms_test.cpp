@@ -17,6 +17,7 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
+#include "support/printable_forms.h"
 
 namespace {
 
@@ -28,24 +29,6 @@ std::string read_host_file(const std::string& path) {
 }
 
 std::string program_file(const std::string& name) { return read_host_file(std::string(ZI93_PROGRAM_DIR) + "/" + name); }
-
-struct Printable {
-  int form;
-  const char* file;
-  const char* modes;  // the actual modes the form's class reaches
-  int pages;
-};
-
-// Rows 1..3 take the main-form mode (Draft, Data Only, Laser, Graphic); the
-// State's other forms the other-form mode; the module's worksheets always
-// print in full.
-constexpr Printable kPrintable[] = {
-    {1, "NY201", "1234", 3},  {2, "NY200", "1234", 3},  {3, "NY203", "1234", 4},   {4, "NY212", "123", 2},
-    {5, "NY201A", "123", 1},  {6, "NY203A", "123", 1},  {7, "NY203ATT", "123", 1}, {8, "NY214", "123", 2},
-    {9, "NY220", "123", 1},   {10, "NY2105", "123", 3}, {11, "NY1059", "123", 2},  {12, "NYC203", "123", 2},
-    {13, "Y203", "123", 2},   {14, "NYEST", "1", 1},    {15, "NY100K", "1", 1},    {16, "NYIDS", "1", 1},
-    {18, "NYOTH", "1", 2},
-};
 
 class ShippedForms : public ReturnFixture {
  protected:
@@ -66,7 +49,7 @@ class ShippedForms : public ReturnFixture {
     std::memcpy(g_return_id.name, "R1      ", 9);
   }
 
-  void install(const Printable& p) {
+  void install(const PrintableForm& p) {
     dir_.write(std::string(p.file) + ".P93", program_file(std::string(p.file) + ".P93"));
     dir_.write(std::string("GX") + p.file + ".P93", program_file(std::string("GX") + p.file + ".P93"));
     for (char page = '1'; page <= '9'; ++page) {
@@ -103,7 +86,7 @@ std::vector<std::string> split_lines(const std::string& text) {
 }
 
 TEST_F(ShippedForms, EveryFormPrintsBlankInEveryModeItsClassReaches) {
-  for (const Printable& p : kPrintable) {
+  for (const PrintableForm& p : kPrintableForms) {
     install(p);
     for (const char* mode = p.modes; *mode; ++mode) {
       SCOPED_TRACE(std::string(p.file) + " mode " + *mode);
@@ -142,7 +125,7 @@ TEST_F(ShippedForms, EveryFormPrintsBlankInEveryModeItsClassReaches) {
 }
 
 TEST_F(ShippedForms, ValuesStandWhereTheFullFormPrintsThem) {
-  install(kPrintable[0]);
+  install(kPrintableForms[0]);
   set_line_text(ref::f1::taxpayer_first_name, "JOHN Q");
   set_line_text(ref::f1::taxpayer_last_name, "TAXPAYER");
   set_main_amount(line::f1::income_line_1, 12345678);

@@ -479,6 +479,16 @@ std::string laser_form_file(const PrintPage& page) {
       }
     }
   }
+  // A fill-in rule under each value's cells, as the State's forms have
+  // under their entry spaces.
+  for (const PrintRow& row : page.rows) {
+    int baseline = (row.row - 1) * kDotsPerRow + kDotsPerRow * 3 / 4;
+    for (const PrintItem& item : row.items) {
+      int column = item.column - 1 - kLaserColumnShift;
+      if (item.cells < 2 || column < 0) continue;
+      pieces.push_back({column * kDotsPerColumn, baseline + 6, item.cells * kDotsPerColumn, kRuleDots});
+    }
+  }
   char command[96];
   for (const Rule& rule : merge_rules(pieces)) {
     std::snprintf(command, sizeof command, "\x1B*p%dx%dY\x1B*c%da%db0P", rule.x, rule.y, rule.width, rule.height);
