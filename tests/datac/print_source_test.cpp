@@ -162,6 +162,7 @@ TEST(PrintSource, DecoderNamesTheCommands) {
   EXPECT_EQ(describe_print_file(steps),
             "== section 2 ==\n{page 1}\n{laser T1L1}{end}\n{col 6}{value 0}{col 20}{check 1 X}{end}\n{end}\n{end}\n"
             "{col 4}{value 2}{page-end}\n");
+  EXPECT_EQ(describe_laser_file("\x1B&a1r16C[ ]\x1B(s3B"), "Esc&a1r16C\n[ ]\nEsc(s3B\n");
   // A file cut inside a name argument is refused, not read past its end.
   EXPECT_FALSE(decode_print_file(bytes({'/', '/', '2', kNamedField, 'N', 'A'}), &steps, &why));
 }

@@ -308,6 +308,8 @@ int decode_print_file(const std::string& bytes, std::vector<PrintStep>* steps, s
 // The steps written out readably: one printed line per output line, each
 // command named in braces.
 std::string describe_print_file(const std::vector<PrintStep>& steps);
+// A laser form file written out readably: each escape sequence on a line.
+std::string describe_laser_file(const std::string& bytes);
 
 struct CompiledSet {
   CatalogSource catalog;

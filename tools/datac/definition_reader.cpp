@@ -207,8 +207,18 @@ int run_data_tool(int argc, const char* const* argv, std::string* out, std::stri
       "usage: zi93-data --compile --program-dir DIR --generated-dir DIR SOURCE...\n"
       "       zi93-data --show FILE [FORM] PAGE   draw a page of a definition\n"
       "       zi93-data --list FILE [FORM]        list a definition's texts and lines\n"
-      "       zi93-data --print FILE.P93          a print file's texts and commands\n";
+      "       zi93-data --print FILE.P93          a print file's texts and commands\n"
+      "       zi93-data --laser FILE.HP           a laser form file's commands\n";
   if (argc >= 2 && std::string(argv[1]) == "--compile") return run_datac(argc - 1, argv + 1, err);
+  if (argc == 3 && std::string(argv[1]) == "--laser") {
+    std::string bytes;
+    if (!read_file(argv[2], &bytes)) {
+      *err += std::string(argv[2]) + ": cannot read the file\n";
+      return 1;
+    }
+    *out += describe_laser_file(bytes);
+    return 0;
+  }
   if (argc == 3 && std::string(argv[1]) == "--print") {
     std::string bytes, why;
     std::vector<PrintStep> steps;

@@ -205,3 +205,28 @@ std::string describe_print_file(const std::vector<PrintStep>& steps) {
   if (!at_line_start) out += "\n";
   return out;
 }
+
+std::string describe_laser_file(const std::string& bytes) {
+  // Each escape sequence on a line of its own, "Esc" for the escape byte;
+  // the text between them as it stands.
+  std::string out;
+  const size_t n = bytes.size();
+  for (size_t i = 0; i < n;) {
+    if (bytes[i] == '\x1B') {
+      if (!out.empty() && out.back() != '\n') out += '\n';
+      out += "Esc";
+      size_t j = i + 1;
+      // The parameterized character and group character, then values with
+      // their letters, up to the upper-case letter that ends the command.
+      if (j < n) out += bytes[j++];
+      while (j < n && !(bytes[j] >= 'A' && bytes[j] <= 'Z') && bytes[j] != '\x1B') out += bytes[j++];
+      if (j < n && bytes[j] != '\x1B') out += bytes[j++];
+      out += "\n";
+      i = j;
+      continue;
+    }
+    out += printable(bytes[i++]);
+  }
+  if (!out.empty() && out.back() != '\n') out += '\n';
+  return out;
+}
