@@ -94,6 +94,12 @@ int parse_item(const std::string& word, const SourcePos& pos, const CompiledDefi
     report(diag, pos, kErrPrintLine, ref);
     return 0;
   }
+  // A line number is one argument byte; from 220 up a reader stepping over
+  // the bytes of another section would take it for a command.
+  if (item->line >= kFirstCommand) {
+    report(diag, pos, kErrPrintLine, ref + " has an index a print file cannot name");
+    return 0;
+  }
   return 1;
 }
 
