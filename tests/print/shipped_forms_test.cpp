@@ -115,9 +115,10 @@ TEST_F(ShippedForms, EveryFormPrintsBlankInEveryModeItsClassReaches) {
         }
         // The full renderings carry the title block's rule, as text or as
         // a box character.
-        if (*mode == '1' || *mode == '4')
+        if (*mode == '1' || *mode == '4') {
           EXPECT_NE(out.substr(start, feed - start).find(*mode == '1' ? "+---" : "\xDA\xC4\xC4"), std::string::npos)
               << "page " << page + 1;
+        }
         start = feed + 1;
       }
     }
