@@ -5,8 +5,6 @@
 
 int print_from_disk() { return 1; }
 void file_maintenance_menu() {}
-void help_menu(int) {}
 int import_prime_data() { return 27; }
 void print_from_editor() {}
-void review_return() {}
 int delete_forms() { return -2; }

@@ -8,13 +8,12 @@
 #include "editor/form_editor.h"      // edit_form_copy
 #include "app/federal_link.h"        // federal_link_menu
 #include "settings/setup_menu.h"     // setup_menu
+#include "help/help.h"               // help_menu, review_return
 
 int print_from_disk();          // 1 = the menu must be redrawn
 void file_maintenance_menu();
 
 // The commands that the form editor starts.
-void help_menu(int page);       // help for the editor's current page
 int import_prime_data();        // 1 after a complete transfer, 27 otherwise
 void print_from_editor();
-void review_return();
 int delete_forms();             // -2 when the list was left without Enter, else -1

@@ -47,6 +47,11 @@ constexpr ErrorEntry kErrors[] = {
     {kErrNoPages, "definition without pages"},
     {kErrSyntax, "line fits no form of this source"},
     {kErrNumber, "number expected"},
+    {kErrHelpText, "text that the help viewer would not show as written"},
+    {kErrAnchor, "anchor cannot be used"},
+    {kErrTopic, "topic must be one of forms 1 to 18, once"},
+    {kErrHelpSize, "help text over the viewer's 8800 bytes"},
+    {kErrMessage, "message cannot be used"},
 };
 
 }  // namespace
@@ -143,6 +148,8 @@ SourceKind classify_source(const std::vector<std::string>& lines) {
   if (words[0] == "screens") return kSourceScreens;
   if (words[0] == "form") return kSourceForm;
   if (words[0] == "area") return kSourceArea;
+  if (words[0] == "help") return kSourceHelp;
+  if (words[0] == "messages") return kSourceMessages;
   return kSourceUnknown;
 }
 
