@@ -66,7 +66,11 @@ void read_items(HelpReader* reader) {
     if (byte == kHelpAnchorItem) {
       uint8_t n;
       if (!next_byte(reader, &n)) break;
-      if (n < kHelpAnchorCount) g_help.anchors[n] = used;
+      // An anchor the table has no place for is ignored.
+      if (n < kHelpAnchorCount) {
+        g_help.anchors[n] = used;
+        g_help.anchors_given |= 1u << n;
+      }
       continue;
     }
     int line = used;
@@ -116,8 +120,43 @@ int lines_back(int position, int count) {
 
 int anchor_one() { return g_help.anchors[1]; }
 
-// One stored line at a row: words, runs and attribute switches as the
-// format gives them, clipped at the box's inner edge.
+// Walks one stored line as the format reads it: put(ch) for each character
+// shown, toggle() for each switch of the highlight. An escape that the
+// line's end cuts short ends the walk and shows nothing of itself.
+template <typename Put, typename Toggle>
+void walk_line(int position, Put put, Toggle toggle) {
+  int p = position;
+  while (p < g_help.text_end && byte_at(p) != 0) {
+    uint8_t b = byte_at(p);
+    if (b == kHelpRunEscape) {
+      if (byte_at(p + 1) == 0 || byte_at(p + 2) == 0) return;
+      int count = byte_at(p + 1);
+      uint8_t ch = byte_at(p + 2);
+      for (int i = 0; i < count; ++i) put(ch);
+      p += 3;
+    } else if (b >= 127 && b <= kHelpWordPrefix) {
+      int code = b;
+      if (b == kHelpWordPrefix) {
+        if (byte_at(p + 1) == 0) return;
+        code = byte_at(p + 1);
+        p += 2;
+      } else {
+        p += 1;
+      }
+      const char* word = expand_word(code);
+      for (int i = 0; word[i] != 0; ++i) put(static_cast<uint8_t>(word[i]));
+    } else if (b == kHelpHighlight) {
+      toggle();
+      p += 1;
+    } else {
+      put(b);
+      p += 1;
+    }
+  }
+}
+
+// One stored line at a row, clipped at the box's inner edge. The space that
+// a switch draws takes the attribute it switches to.
 void draw_help_line(int row, int position) {
   const uint8_t normal = g_attrs.menu;
   const uint8_t highlighted = g_attrs.menu_key;
@@ -128,37 +167,11 @@ void draw_help_line(int row, int position) {
     ++column;
   };
   g_ui.current_attr = normal;
-  int p = position;
-  while (p < g_help.text_end && byte_at(p) != 0) {
-    uint8_t b = byte_at(p);
-    if (b == kHelpRunEscape) {
-      // An escape that the line's end cuts short draws nothing.
-      if (byte_at(p + 1) == 0 || byte_at(p + 2) == 0) break;
-      int count = byte_at(p + 1);
-      uint8_t ch = byte_at(p + 2);
-      for (int i = 0; i < count; ++i) put(ch);
-      p += 3;
-    } else if (b >= 127 && b <= kHelpWordPrefix) {
-      int code = b;
-      if (b == kHelpWordPrefix) {
-        if (byte_at(p + 1) == 0) break;
-        code = byte_at(p + 1);
-        p += 2;
-      } else {
-        p += 1;
-      }
-      const char* word = expand_word(code);
-      for (int i = 0; word[i] != 0; ++i) put(static_cast<uint8_t>(word[i]));
-    } else if (b == kHelpHighlight) {
-      high = !high;
-      g_ui.current_attr = high ? highlighted : normal;
-      if (column > kHelpTextColumn) put(' ');
-      p += 1;
-    } else {
-      put(b);
-      p += 1;
-    }
-  }
+  walk_line(position, put, [&]() {
+    high = !high;
+    g_ui.current_attr = high ? highlighted : normal;
+    if (column > kHelpTextColumn) put(' ');
+  });
   g_ui.current_attr = normal;
 }
 
@@ -189,6 +202,7 @@ bool load_help_text(int topic, const char* file_name) {
   g_catalog[kMenuForm].copy_count = 0;
   g_help.text = reinterpret_cast<uint8_t*>(g_menu_tables.text_block);
   for (int& anchor : g_help.anchors) anchor = 0;
+  g_help.anchors_given = 0;
   g_help.text_end = 0;
   g_help.first_shown = 0;
   static HelpReader reader;
@@ -199,6 +213,18 @@ bool load_help_text(int topic, const char* file_name) {
   dos_close(file);
   clear_status();
   return true;
+}
+
+int next_help_line(int position) { return next_line(position); }
+
+int help_line_text(int position, char* out, int size) {
+  int n = 0;
+  auto put = [&](uint8_t ch) {
+    if (n + 1 < size) out[n++] = static_cast<char>(ch);
+  };
+  walk_line(position, put, [&]() { put('`'); });
+  if (size > 0) out[n] = 0;
+  return n;
 }
 
 int help_page_end() {

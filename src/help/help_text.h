@@ -54,6 +54,7 @@ DosFile* open_program_file(const char* file_name, const char* mode);
 struct HelpViewer {
   uint8_t* text;                    // kHelpBufferSize bytes; each line ends with a 0
   int anchors[kHelpAnchorCount];    // line positions in text
+  uint32_t anchors_given;           // bit n: the text set anchor n
   int text_end;                     // position after the last line
   int first_shown;                  // position of the page's first line
 };
@@ -67,6 +68,13 @@ bool load_help_text(int topic, const char* file_name);
 // Shows the loaded text from the anchor (a number outside 0..24 shows from
 // the text's start) until Esc, F2 or F10, which it returns.
 KeyCode view_help_text(int anchor);
+
+// The text of a stored line as it is shown, without its attributes; a
+// byte 2 gives "`" (with the space it draws, where it draws one).
+int help_line_text(int position, char* out, int size);
+
+// The position of the line after the one at position.
+int next_help_line(int position);
 
 // One viewer key other than the leaving keys: moves the page or beeps.
 void move_help_view(KeyCode key);
