@@ -5,7 +5,7 @@
 
 #include "calc/lines.h"
 #include "money/money.h"
-#include "calc/recalc.h"
+#include "editor/result_line.h"
 #include "form_lines.h"
 #include "help/help.h"
 #include "help/help_text.h"
@@ -112,7 +112,7 @@ void review_return() {
   set_key_label(kKeyF10, kLabelReturn);
   g_ui.page_keys_move = 0;
   draw_key_bar();
-  recalculate_all();
+  recalculate_with_notice();
   if (write_review_report() && load_help_text(0, kReviewReportFile)) {
     view_help_text(1);
   }
