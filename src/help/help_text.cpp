@@ -56,7 +56,6 @@ bool seek_topic(DosFile* file, int topic) {
 
 // Reads the items into the buffer. A line that would not fit with its end
 // mark ends the text before it, so the buffer only ever holds whole lines.
-// A NUL inside a line is dropped: it would split the stored line in two.
 void read_items(HelpReader* reader) {
   uint8_t* text = g_help.text;
   int used = 0;
@@ -81,7 +80,11 @@ void read_items(HelpReader* reader) {
         ended = true;
         break;
       }
-      if (byte != 0) {
+      if (byte == 0) {
+        // A NUL would end the stored line early, so it is not stored; after
+        // the word prefix it is the word that draws nothing, and both go.
+        if (line > used && text[line - 1] == kHelpWordPrefix) --line;
+      } else {
         if (line + 1 >= kHelpBufferSize) {
           fits = false;
           break;
