@@ -34,3 +34,7 @@ int write_review_report();
 
 // Appends the text of the message with this code from ZI93.MSG.
 void write_message(DosFile* report, const char* code);
+
+// Prints NYAUDIT.RPT: the heading on every page of 55 report lines, a form
+// feed after each page and at the end.
+void print_review_report();

@@ -11,6 +11,8 @@
 #include "help/help_text.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
+#include "print/field_codes.h"
+#include "print/print_output.h"
 #include "store/copies.h"
 #include "store/forms.h"
 #include "ui/screen.h"
@@ -48,7 +50,54 @@ bool penalty_needs_prior_year_tax() {
          line_amount(ref::f11::pen_prior_year_tax) == 0;
 }
 
+constexpr uint8_t kFormFeed = 12;
+
+// The page heading: the title with the tax year, the print name, two empty
+// lines.
+int print_review_heading() {
+  char title[64];
+  std::strcpy(title, kReviewHeading);
+  std::memcpy(std::strstr(title, "XXXX"), kReviewTaxYear, 4);
+  return send_text(title) && send_text("\r\n") && send_text(g_print_names.name) &&
+         send_text("\r\n\r\n\r\n");
+}
+
 }  // namespace
+
+void print_review_report() {
+  build_print_names();
+  if (!printer_ready() || !open_print_output()) return;
+  // Only the report just written here is printed: one left on B: by an
+  // earlier run would be another return's.
+  DosFile* report = dos_open(kReviewReportFile, "rb");
+  if (!report) {
+    close_print_output();
+    return;
+  }
+  // The channel shows its own message when a byte cannot go out; the rest
+  // of the report is then not sent.
+  int lines = 0;
+  int working = print_review_heading();
+  uint8_t buffer[512];
+  int got;
+  while (working && (got = dos_read(report, buffer, static_cast<int>(sizeof buffer))) > 0) {
+    for (int i = 0; working && i < got; ++i) {
+      if (buffer[i] == kHelpLineEnd) {
+        working = send_text("\r\n");
+        ++lines;
+      } else {
+        working = send_byte(buffer[i]);
+      }
+      if (working && lines > kReviewPageLines) {
+        working = send_byte(kFormFeed) && print_review_heading();
+        lines = 0;
+      }
+    }
+  }
+  if (working) send_byte(kFormFeed);
+  dos_close(report);
+  close_print_output();
+}
 
 void write_message(DosFile* report, const char* code) {
   DosFile* messages = open_program_file(kReviewMessageFile, "r");
@@ -114,7 +163,7 @@ void review_return() {
   draw_key_bar();
   recalculate_with_notice();
   if (write_review_report() && load_help_text(0, kReviewReportFile)) {
-    view_help_text(1);
+    if (view_help_text(1) == kKeyF2) print_review_report();
   }
   use_screens_file(kMainScreensFileName);
   dos_delete(kReviewReportFile);
