@@ -6,10 +6,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "form_lines.h"
+#include "help/help_text.h"
 #include "money/money.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "platform/virtual_console.h"
 #include "settings/settings.h"
@@ -98,5 +101,37 @@ int render_form_page(const char* program_dir, int form, int page) {
   clear_window(0, 1, 1, 25, 80);
   draw_screen(form, page, 1);
   dump_virtual_screen();
+  return 0;
+}
+
+namespace {
+
+void print_anchors_at(int position) {
+  for (int n = 0; n < kHelpAnchorCount; ++n)
+    if ((g_help.anchors_given >> n & 1u) && g_help.anchors[n] == position) std::printf("anchor %d\n", n);
+}
+
+}  // namespace
+
+int show_help_topic(const char* program_dir, const char* file_name, int topic) {
+  if (!open_program(program_dir)) return 1;
+  if (!load_help_text(topic, file_name)) {
+    // The message the program showed on row 24.
+    std::string shown;
+    for (int column = 0; column < kScreenCols; ++column) shown += static_cast<char>(g_screen.cells[23][column].ch);
+    size_t first = shown.find_first_not_of(' '), last = shown.find_last_not_of(' ');
+    std::fprintf(stderr, "zi93-data: %s\n",
+                 first == std::string::npos ? "no help text" : shown.substr(first, last - first + 1).c_str());
+    return 1;
+  }
+  char line[kHelpBufferSize];
+  for (int position = 0; position < g_help.text_end; position = next_help_line(position)) {
+    print_anchors_at(position);
+    help_line_text(position, line, sizeof line);
+    std::fputs("|", stdout);
+    for (int i = 0; line[i] != 0; ++i) std::fputs(cp437_to_utf8(static_cast<uint8_t>(line[i])), stdout);
+    std::fputs("\n", stdout);
+  }
+  print_anchors_at(g_help.text_end);
   return 0;
 }

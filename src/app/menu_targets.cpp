@@ -4,7 +4,5 @@
 #include "app/menu_targets.h"
 
 void file_maintenance_menu() {}
-void help_menu(int) {}
 int import_prime_data() { return 27; }
-void review_return() {}
 int delete_forms() { return -2; }

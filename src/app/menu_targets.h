@@ -9,11 +9,10 @@
 #include "app/federal_link.h"        // federal_link_menu
 #include "settings/setup_menu.h"     // setup_menu
 #include "print/print_jobs.h"        // print_from_disk, print_from_editor
+#include "help/help.h"               // help_menu, review_return
 
 void file_maintenance_menu();
 
 // The commands that the form editor starts.
-void help_menu(int page);       // help for the editor's current page
 int import_prime_data();        // 1 after a complete transfer, 27 otherwise
-void review_return();
 int delete_forms();             // -2 when the list was left without Enter, else -1

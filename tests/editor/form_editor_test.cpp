@@ -334,14 +334,17 @@ TEST(Lines, ARefusedValueKeepsTheCursorOnItsLineButHelpIsStillReached) {
   const LineInfo* date = line_with(1, [](const LineInfo& l) { return l.label == "MDY" && l.kind == 'A'; });
   ASSERT_NE(date, nullptr);
   ProgramDirectory dir;
-  ScenarioResult r = run_editor(dir, 1, keys_to(*date) + "133193<Enter><dump><F1><dump>");
-  ASSERT_GE(r.dumps.size(), 2u) << r.output;
+  ScenarioResult r = run_editor(dir, 1, keys_to(*date) + "133193<Enter><dump><F1><dump><Esc><dump>");
+  ASSERT_GE(r.dumps.size(), 3u) << r.output;
   EXPECT_EQ(r.dumps[0].text(24, 3, 45), "Bad date format. Enter as MM-DD-YY (04-15-94)");
   EXPECT_EQ(r.dumps[0].cursor_row, date->row);
   EXPECT_EQ(r.dumps[0].cursor_col, date->column);
-  // F1 ends the entry without the check: no second refusal, no beep.
+  // F1 ends the entry without the check: no second refusal, no beep, and
+  // the help menu comes up; leaving it finds the cursor on the line again.
   EXPECT_EQ(r.dumps[1].beeps, r.dumps[0].beeps);
-  EXPECT_EQ(r.dumps[1].cursor_row, date->row);
+  EXPECT_TRUE(r.dumps[1].contains("Help for this form")) << r.output;
+  EXPECT_EQ(r.dumps[2].cursor_row, date->row);
+  EXPECT_EQ(r.dumps[2].cursor_col, date->column);
 }
 
 TEST(Override, F9TogglesTheMarkOfAComputedLineAndLeavesOtherLinesAlone) {

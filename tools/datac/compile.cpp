@@ -86,7 +86,8 @@ int compile_sources(const std::vector<std::string>& paths, CompiledSet* set, Dia
       std::vector<std::string> words;
       int line = first_directive(source.lines, &words);
       report(diag, SourcePos{path, line > 0 ? line : 1}, kErrDirective,
-             "a source starts with \"catalog\", \"screens N\", \"form N\", \"area NAME forms ...\" or \"print N NAME\"");
+             "a source starts with \"catalog\", \"screens N\", \"form N\", \"area NAME forms ...\", "
+             "\"print N NAME\", \"help ...\" or \"messages\"");
       continue;
     }
     sources.push_back(source);
@@ -127,6 +128,25 @@ int compile_sources(const std::vector<std::string>& paths, CompiledSet* set, Dia
       }
       *have = 1;
       (def.screens ? screens[def.screens] : forms[def.form]) = def;
+    } else if (source.kind == kSourceHelp) {
+      CompiledHelp help;
+      if (!parse_help_source(source.path, source.lines, &help, diag)) continue;
+      if (set->have_help[help.general]) {
+        report(diag, help.pos, kErrDuplicateSource,
+               help.general ? "help general " + std::to_string(help.general) : "help topics");
+        continue;
+      }
+      set->help[help.general] = help;
+      set->have_help[help.general] = 1;
+    } else if (source.kind == kSourceMessages) {
+      CompiledMessages messages;
+      if (!parse_message_source(source.path, source.lines, &messages, diag)) continue;
+      if (set->have_messages) {
+        report(diag, messages.pos, kErrDuplicateSource, "messages");
+        continue;
+      }
+      set->messages = messages;
+      set->have_messages = 1;
     }
   }
   if (!set->have_catalog && diag->errors == 0)
@@ -206,6 +226,11 @@ int run_datac(int argc, const char* const* argv, std::string* err) {
     for (size_t k = 0; k < print.laser_names.size(); ++k)
       outputs.push_back({program_dir + "/" + print.laser_names[k], print.laser_bytes[k]});
   }
+  if (set.have_help[0]) outputs.push_back({program_dir + "/ZI93.H93", build_help_file(set.help[0])});
+  for (int n = 1; n <= kGeneralHelpFileCount; ++n)
+    if (set.have_help[n])
+      outputs.push_back({program_dir + "/NYSCRN" + std::to_string(n) + ".H93", build_help_file(set.help[n])});
+  if (set.have_messages) outputs.push_back({program_dir + "/ZI93.MSG", build_message_file(set.messages)});
   outputs.push_back({generated_dir + "/form_lines.h", build_line_header(set)});
   int status = 0;
   for (const Output& output : outputs) {

@@ -52,6 +52,11 @@ enum DatacError : int {
   kErrPlaceholder = 38,     // placeholders and their names do not pair up, or one is too narrow
   kErrUnprinted = 39,       // a line of the form missing from a section
   kErrPrintPage = 40,       // a printed page longer than the paper
+  kErrHelpText = 41,        // help or message text the viewer would misread
+  kErrAnchor = 42,          // anchor outside 0..24, repeated, or with no line after it
+  kErrTopic = 43,           // topic outside 1..18 or given twice
+  kErrHelpSize = 44,        // help text over the viewer's buffer
+  kErrMessage = 45,         // message code unusable or repeated, or without text
 };
 
 // Messages collected while compiling, each "FILE:LINE: error N: text".
@@ -191,9 +196,44 @@ int parse_definition_source(const std::string& file, const std::vector<std::stri
 int parse_area_source(const std::string& file, const std::vector<std::string>& lines,
                       SlotArea* out, Diagnostics* diag);
 
+// ---- Help texts and the review messages -------------------------------------
+
+constexpr int kHelpTextBytes = 8800;      // the viewer's buffer: each line and its end mark
+constexpr int kHelpLineColumns = 56;      // columns 24 to 79 of the viewer's box
+constexpr int kHelpLastAnchor = 24;
+constexpr int kHelpTopicCount = 18;       // topic k is the help of catalogue row k
+constexpr int kGeneralHelpFileCount = 2;  // NYSCRN1.H93, NYSCRN2.H93
+
+// A compiled help source: ZI93.H93 (general 0, topics[1..18]) or a general
+// help file without a header (general 1 or 2, topics[0]). Each topic is its
+// items ended by "~".
+struct CompiledHelp {
+  SourcePos pos;
+  int general = 0;
+  std::string topics[kFormCount];
+  int have_topic[kFormCount] = {};
+  int anchors[kFormCount] = {};  // bit n: the topic has anchor n
+};
+
+struct CompiledMessages {
+  SourcePos pos;
+  std::vector<std::string> codes;
+  std::vector<std::vector<std::string>> texts;
+};
+
+int parse_help_source(const std::string& file, const std::vector<std::string>& lines,
+                      CompiledHelp* out, Diagnostics* diag);
+int parse_message_source(const std::string& file, const std::vector<std::string>& lines,
+                         CompiledMessages* out, Diagnostics* diag);
+// The bytes of ZI93.H93 (the 19 offsets, then the topics) or of a general
+// help file; the text of ZI93.MSG.
+std::string build_help_file(const CompiledHelp& help);
+std::string build_message_file(const CompiledMessages& messages);
+
 // What a source's first directive says it is.
 enum SourceKind : int {
-  kSourceUnknown = 0, kSourceCatalog, kSourceScreens, kSourceForm, kSourceArea, kSourcePrint
+  kSourceUnknown = 0, kSourceCatalog, kSourceScreens, kSourceForm, kSourceArea, kSourcePrint,
+  kSourceHelp, kSourceMessages
 };
 SourceKind classify_source(const std::vector<std::string>& lines);
 
@@ -320,6 +360,10 @@ struct CompiledSet {
   int have_screens[kScreensFileCount + 1] = {};
   std::vector<SlotArea> areas;
   std::vector<CompiledPrint> prints;
+  CompiledHelp help[kGeneralHelpFileCount + 1];  // [0] ZI93.H93, [1..2] NYSCRN1/2.H93
+  int have_help[kGeneralHelpFileCount + 1] = {};
+  CompiledMessages messages;
+  int have_messages = 0;
 };
 
 // The bytes of ZI93.S93: the 19 offsets, then the definitions of forms 1..18.

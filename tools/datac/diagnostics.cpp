@@ -52,6 +52,11 @@ constexpr ErrorEntry kErrors[] = {
     {kErrPlaceholder, "placeholders and their names do not pair up"},
     {kErrUnprinted, "a line of the form is not printed"},
     {kErrPrintPage, "page does not fit the paper"},
+    {kErrHelpText, "text that the help viewer would not show as written"},
+    {kErrAnchor, "anchor cannot be used"},
+    {kErrTopic, "topic must be one of forms 1 to 18, once"},
+    {kErrHelpSize, "help text over the viewer's 8800 bytes"},
+    {kErrMessage, "message cannot be used"},
 };
 
 }  // namespace
@@ -149,6 +154,8 @@ SourceKind classify_source(const std::vector<std::string>& lines) {
   if (words[0] == "form") return kSourceForm;
   if (words[0] == "area") return kSourceArea;
   if (words[0] == "print") return kSourcePrint;
+  if (words[0] == "help") return kSourceHelp;
+  if (words[0] == "messages") return kSourceMessages;
   return kSourceUnknown;
 }
 

@@ -1,0 +1,170 @@
+// The review of the open return: the tests of its main form (and one of the
+// underpayment-penalty form), the report NYAUDIT.RPT that explains each
+// finding with a text of ZI93.MSG, and showing the report in the viewer.
+#include <cstring>
+
+#include "calc/lines.h"
+#include "money/money.h"
+#include "editor/result_line.h"
+#include "form_lines.h"
+#include "help/help.h"
+#include "help/help_text.h"
+#include "platform/dosfs.h"
+#include "platform/keys.h"
+#include "print/field_codes.h"
+#include "print/print_output.h"
+#include "store/copies.h"
+#include "store/forms.h"
+#include "ui/screen.h"
+
+namespace {
+
+constexpr int kPenaltyForm = 11;
+constexpr Amount kPenaltyTaxThreshold = 10000;  // cents
+constexpr int kMessageLineSize = 256;
+
+void write_bytes(DosFile* report, const char* text) {
+  dos_write(report, text, static_cast<int>(std::strlen(text)));
+}
+
+void end_report_line(DosFile* report) {
+  const uint8_t end = kHelpLineEnd;
+  dos_write(report, &end, 1);
+}
+
+// Blank: nothing but spaces up to the text's end.
+bool blank(const LineRef& line) {
+  const char* text = line_text(line);
+  for (int i = 0; i < line.width && text[i] != 0; ++i)
+    if (text[i] != ' ') return false;
+  return true;
+}
+
+// The penalty form's condition: it is in the return, and its tax after
+// withholding is above $100 with no tax for the prior year.
+bool penalty_needs_prior_year_tax() {
+  const FormEntry& form = g_catalog[kPenaltyForm];
+  if (form.copy_count == 0 || form.first_copy == 0) return false;
+  if (!select_copy(kPenaltyForm, form.first_copy)) return false;
+  return line_amount(ref::f11::pen_tax_after_withholding) > kPenaltyTaxThreshold &&
+         line_amount(ref::f11::pen_prior_year_tax) == 0;
+}
+
+constexpr uint8_t kFormFeed = 12;
+
+// The page heading: the title with the tax year, the print name, two empty
+// lines.
+int print_review_heading() {
+  char title[64];
+  std::strcpy(title, kReviewHeading);
+  std::memcpy(std::strstr(title, "XXXX"), kReviewTaxYear, 4);
+  return send_text(title) && send_text("\r\n") && send_text(g_print_names.name) &&
+         send_text("\r\n\r\n\r\n");
+}
+
+}  // namespace
+
+void print_review_report() {
+  build_print_names();
+  if (!printer_ready() || !open_print_output()) return;
+  // Only the report just written here is printed: one left on B: by an
+  // earlier run would be another return's.
+  DosFile* report = dos_open(kReviewReportFile, "rb");
+  if (!report) {
+    close_print_output();
+    return;
+  }
+  // The channel shows its own message when a byte cannot go out; the rest
+  // of the report is then not sent.
+  int lines = 0;
+  int working = print_review_heading();
+  uint8_t buffer[512];
+  int got;
+  while (working && (got = dos_read(report, buffer, static_cast<int>(sizeof buffer))) > 0) {
+    for (int i = 0; working && i < got; ++i) {
+      if (buffer[i] == kHelpLineEnd) {
+        working = send_text("\r\n");
+        ++lines;
+      } else {
+        working = send_byte(buffer[i]);
+      }
+      if (working && lines > kReviewPageLines) {
+        working = send_byte(kFormFeed) && print_review_heading();
+        lines = 0;
+      }
+    }
+  }
+  if (working) send_byte(kFormFeed);
+  dos_close(report);
+  close_print_output();
+}
+
+void write_message(DosFile* report, const char* code) {
+  DosFile* messages = open_program_file(kReviewMessageFile, "r");
+  if (!messages) {
+    write_bytes(report, kMessageFileMissing);
+    end_report_line(report);
+    return;
+  }
+  char key[kMessageLineSize];
+  key[0] = '#';
+  std::strncpy(key + 1, code, sizeof key - 2);
+  key[sizeof key - 1] = 0;
+  char line[kMessageLineSize];
+  bool found = false;
+  while (!found && dos_read_line(messages, line, sizeof line)) found = std::strcmp(line, key) == 0;
+  if (found) {
+    while (dos_read_line(messages, line, sizeof line) && line[0] != '#') {
+      write_bytes(report, line);
+      end_report_line(report);
+    }
+    write_bytes(report, " ");
+    end_report_line(report);
+  }
+  dos_close(messages);
+}
+
+int write_review_report() {
+  DosFile* report = dos_open(kReviewReportFile, "wb");
+  if (!report) return 0;
+  // The main forms share these places, so form 1's names serve all three.
+  namespace f = ref::f1;
+  const char status = line_char(f::filing_status);
+  const bool joint = status == '2';
+  const bool spouse_filing = status == '2' || status == '3';
+  const bool spouse_name = !blank(f::spouse_first_name);
+  const bool spouse_ssn = !blank(f::spouse_ssn);
+  if (spouse_name && !joint) write_message(report, "001");
+  if (!spouse_name && joint) write_message(report, "002");
+  if (spouse_ssn && !spouse_filing) write_message(report, "003");
+  if (!spouse_ssn && spouse_filing) write_message(report, "004");
+  if (blank(f::mailing_address) || blank(f::mailing_city) || blank(f::mailing_state) ||
+      blank(f::mailing_zip))
+    write_message(report, "005");
+  if (blank(f::county)) write_message(report, "006");
+  if (blank(f::school_district_name)) write_message(report, "007");
+  if (blank(f::school_code)) write_message(report, "008");
+  if (blank(f::taxpayer_ssn)) write_message(report, "014");
+  if (penalty_needs_prior_year_tax()) write_message(report, "PEN-1");
+  if (dos_tell(report) == 0) {
+    write_bytes(report, kNothingToReport);
+    end_report_line(report);
+  }
+  dos_close(report);
+  return 1;
+}
+
+void review_return() {
+  use_screens_file(kHelpScreensFile);
+  reset_key_bar();
+  set_key_label(kKeyF2, kLabelPrint);
+  set_key_label(kKeyF10, kLabelReturn);
+  g_ui.page_keys_move = 0;
+  draw_key_bar();
+  recalculate_with_notice();
+  if (write_review_report() && load_help_text(0, kReviewReportFile)) {
+    if (view_help_text(1) == kKeyF2) print_review_report();
+  }
+  use_screens_file(kMainScreensFileName);
+  dos_delete(kReviewReportFile);
+}

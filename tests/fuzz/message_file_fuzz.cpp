@@ -1,0 +1,28 @@
+// Fuzz target of the message file reader: the input is ZI93.MSG; the text of
+// every code the review writes is copied into a report, which the viewer
+// then loads and draws as the review shows it.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_directory.h"
+#include "help/help.h"
+#include "help/help_text.h"
+#include "platform/dosfs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!write_fuzz_file(kReviewMessageFile, data, size)) return 0;
+  DosFile* report = dos_open(kReviewReportFile, "wb");
+  if (!report) return 0;
+  for (const char* code : {"001", "002", "003", "004", "005", "006", "007", "008", "014", "PEN-1", ""})
+    write_message(report, code);
+  dos_close(report);
+  if (load_help_text(0, kReviewReportFile)) {
+    for (int step = 0; step < 2 * kHelpBufferSize; ++step) {
+      draw_help_page();
+      if (help_page_end() >= g_help.text_end) break;
+      move_help_view(kKeyPgDn);
+    }
+  }
+  dos_delete(kReviewReportFile);
+  return 0;
+}

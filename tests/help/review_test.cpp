@@ -1,0 +1,175 @@
+// The review's tests of the main form and the penalty form, and the bytes of
+// the report they write, with and without the message file.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/return_fixture.h"
+#include "help/help.h"
+
+namespace {
+
+using return_test::ReturnFixture;
+namespace f = ref::f1;
+
+// Each message's text names its code, so the report shows which findings
+// were written and in which order.
+const char kCodes[][6] = {"001", "002", "003", "004", "005", "006", "007", "008", "014", "PEN-1"};
+
+std::string one_line_messages() {
+  std::string text;
+  for (const char* code : kCodes) text += std::string("#") + code + "\nTEXT " + code + "\n";
+  return text;
+}
+
+class Review : public ReturnFixture {
+ protected:
+  void SetUp() override {
+    ReturnFixture::SetUp();
+    fill_single_return();
+  }
+  // A single filer with everything the review asks for.
+  static void fill_single_return() {
+    set_line_char(f::filing_status, '1');
+    set_line_text(f::taxpayer_ssn, "123-45-6789");
+    set_line_text(f::mailing_address, "12 MAIN ST");
+    set_line_text(f::mailing_city, "ALBANY");
+    set_line_text(f::mailing_state, "NY");
+    set_line_text(f::mailing_zip, "12207");
+    set_line_text(f::county, "ALBANY");
+    set_line_text(f::school_district_name, "ALBANY CITY");
+    set_line_text(f::school_code, "011");
+  }
+  // The penalty form with its two amounts.
+  void add_penalty_form(Amount tax_after_withholding, Amount prior_year_tax) {
+    int copy = create_attached_copy(11);
+    ASSERT_GT(copy, 0);
+    make_resident(copy);
+    set_line_amount(ref::f11::pen_tax_after_withholding, tax_after_withholding);
+    set_line_amount(ref::f11::pen_prior_year_tax, prior_year_tax);
+    make_resident(0);
+  }
+  std::string report() {
+    EXPECT_EQ(write_review_report(), 1);
+    return dir_.read("NYAUDIT.RPT");
+  }
+  // The codes of the one-line messages in the report, in order.
+  std::vector<std::string> findings() {
+    dir_.write("ZI93.MSG", one_line_messages());
+    std::vector<std::string> codes;
+    const std::string bytes = report();
+    size_t start = 0;
+    while (start < bytes.size()) {
+      size_t end = bytes.find('\xFF', start);
+      std::string text = bytes.substr(start, end - start);
+      if (text.rfind("TEXT ", 0) == 0) codes.push_back(text.substr(5));
+      else if (text != " ") codes.push_back("[" + text + "]");
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return codes;
+  }
+};
+
+TEST_F(Review, EachTestWritesItsFindingInOrder) {
+  using Codes = std::vector<std::string>;
+  const Codes nothing = {"[NOTHING TO REPORT]"};
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    Codes codes;
+  } const cases[] = {
+      {"a complete single return", [] {}, nothing},
+      {"joint without the spouse", [] { set_line_char(f::filing_status, '2'); }, {"002", "004"}},
+      {"joint with the spouse",
+       [] {
+         set_line_char(f::filing_status, '2');
+         set_line_text(f::spouse_first_name, "JANE");
+         set_line_text(f::spouse_ssn, "987-65-4321");
+       },
+       nothing},
+      {"a spouse on a single return",
+       [] {
+         set_line_text(f::spouse_first_name, "JANE");
+         set_line_text(f::spouse_ssn, "987-65-4321");
+       },
+       {"001", "003"}},
+      {"separate returns name only the spouse's number",
+       [] {
+         set_line_char(f::filing_status, '3');
+         set_line_text(f::spouse_ssn, "987-65-4321");
+       },
+       nothing},
+      {"separate returns without the spouse's number", [] { set_line_char(f::filing_status, '3'); },
+       {"004"}},
+      {"a missing ZIP alone", [] { set_line_text(f::mailing_zip, ""); }, {"005"}},
+      {"the whole address missing counts once",
+       [] {
+         for (const LineRef& l : {f::mailing_address, f::mailing_city, f::mailing_state, f::mailing_zip})
+           set_line_text(l, "");
+       },
+       {"005"}},
+      {"the county", [] { set_line_text(f::county, ""); }, {"006"}},
+      {"the school district name", [] { set_line_text(f::school_district_name, ""); }, {"007"}},
+      {"the school code", [] { set_line_text(f::school_code, ""); }, {"008"}},
+      {"the taxpayer's number", [] { set_line_text(f::taxpayer_ssn, ""); }, {"014"}},
+      {"an empty joint return",
+       [] {
+         init_form_data(1);
+         set_line_char(f::filing_status, '2');
+       },
+       {"002", "004", "005", "006", "007", "008", "014"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    init_form_data(1);
+    fill_single_return();
+    c.change();
+    EXPECT_EQ(findings(), c.codes);
+  }
+}
+
+TEST_F(Review, ThePenaltyFormNeedsTheTaxOfThePriorYearAboveOneHundredDollars) {
+  struct Case {
+    Amount tax_after_withholding, prior_year_tax;
+    bool finding;
+  } const cases[] = {{10000, 0, false}, {10001, 0, true}, {10001, 1, false}, {500000, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tax_after_withholding);
+    g_copies.last_copy = 0;
+    clear_copy_bookkeeping();
+    add_penalty_form(c.tax_after_withholding, c.prior_year_tax);
+    const std::vector<std::string> expected = {c.finding ? "PEN-1" : "[NOTHING TO REPORT]"};
+    EXPECT_EQ(findings(), expected);
+  }
+}
+
+TEST_F(Review, TheReportCopiesEachMessageAndEndsItWithASpaceLine) {
+  set_line_char(f::filing_status, '2');
+  dir_.write("ZI93.MSG",
+             "#001\nnot this one\n"
+             "#002\nFIRST LINE\nSECOND LINE\n#0040\nnot 004\n"
+             "#004\nFOURTH\n#005\nlast, without its line feed");
+  EXPECT_EQ(report(), "FIRST LINE\xFFSECOND LINE\xFF \xFF" "FOURTH\xFF \xFF");
+
+  // A finding whose code the file lacks writes nothing.
+  set_line_text(f::mailing_zip, "");
+  dir_.write("ZI93.MSG", "#005\r\nADDRESS\r\n");
+  EXPECT_EQ(report(), "ADDRESS\xFF \xFF");
+}
+
+TEST_F(Review, WithoutTheMessageFileEachFindingSaysSo) {
+  set_line_char(f::filing_status, '2');
+  const std::string missing = std::string(kMessageFileMissing) + "\xFF";
+  EXPECT_EQ(report(), missing + missing);
+  // The file is looked for on B: after the current directory.
+  ScratchDirectory b(false);
+  b.write("ZI93.MSG", "#002\nFROM B\n#004\nALSO B\n");
+  map_drive('B', b.host_root().c_str());
+  EXPECT_EQ(report(), "FROM B\xFF \xFF" "ALSO B\xFF \xFF");
+  map_drive('B', nullptr);
+}
+
+}  // namespace
