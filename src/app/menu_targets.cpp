@@ -5,6 +5,5 @@
 
 void file_maintenance_menu() {}
 void help_menu(int) {}
-int import_prime_data() { return 27; }
 void review_return() {}
 int delete_forms() { return -2; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "federal/prime_row.h"
 #include "store/forms.h"
 
 // ---- Diagnostics --------------------------------------------------------
@@ -52,6 +53,8 @@ enum DatacError : int {
   kErrPlaceholder = 38,     // placeholders and their names do not pair up, or one is too narrow
   kErrUnprinted = 39,       // a line of the form missing from a section
   kErrPrintPage = 40,       // a printed page longer than the paper
+  kErrPrimeTarget = 41,     // mapping row names no such line or import target
+  kErrPrimeAction = 42,     // mapping row's action unknown or unfit for its target
 };
 
 // Messages collected while compiling, each "FILE:LINE: error N: text".
@@ -193,7 +196,8 @@ int parse_area_source(const std::string& file, const std::vector<std::string>& l
 
 // What a source's first directive says it is.
 enum SourceKind : int {
-  kSourceUnknown = 0, kSourceCatalog, kSourceScreens, kSourceForm, kSourceArea, kSourcePrint
+  kSourceUnknown = 0, kSourceCatalog, kSourceScreens, kSourceForm, kSourceArea, kSourcePrint,
+  kSourcePrime
 };
 SourceKind classify_source(const std::vector<std::string>& lines);
 
@@ -311,6 +315,27 @@ std::string describe_print_file(const std::vector<PrintStep>& steps);
 // A laser form file written out readably: each escape sequence on a line.
 std::string describe_laser_file(const std::string& bytes);
 
+// ---- Federal mapping tables -------------------------------------------------
+
+// One row of a "prime main" or "prime common" source, before its names are
+// resolved against the compiled forms.
+struct PrimeSourceRow {
+  SourcePos pos;
+  int federal_form = 0, federal_line = 0, action = 0;
+  std::string line;    // main rows: NAME (a line of the table's form) or fN.NAME
+  std::string target;  // an import target; empty = the line itself
+  uint32_t tables = 0; // main rows: bit t for the main table of form t
+};
+
+struct PrimeSource {
+  SourcePos pos;
+  int main = 0;  // 1 for "prime main", 0 for "prime common"
+  std::vector<PrimeSourceRow> rows;
+};
+
+int parse_prime_source(const std::string& file, const std::vector<std::string>& lines,
+                       PrimeSource* out, Diagnostics* diag);
+
 struct CompiledSet {
   CatalogSource catalog;
   int have_catalog = 0;
@@ -320,7 +345,17 @@ struct CompiledSet {
   int have_screens[kScreensFileCount + 1] = {};
   std::vector<SlotArea> areas;
   std::vector<CompiledPrint> prints;
+  PrimeSource prime_main, prime_common;
+  int have_prime_main = 0, have_prime_common = 0;
+  // The compiled tables, each ended by its end row: [0] common, [1..3] main.
+  std::vector<PrimeMapRow> prime_tables[4];
 };
+
+// Resolves the mapping rows' line and target names against the compiled
+// forms and checks each action against its target; 1, or 0 after reports.
+int compile_prime_tables(CompiledSet* set, Diagnostics* diag);
+// The text of prime_tables.h.
+std::string build_prime_header(const CompiledSet& set);
 
 // The bytes of ZI93.S93: the 19 offsets, then the definitions of forms 1..18.
 std::string build_definitions_file(const CompiledSet& set);

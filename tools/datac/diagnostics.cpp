@@ -52,6 +52,8 @@ constexpr ErrorEntry kErrors[] = {
     {kErrPlaceholder, "placeholders and their names do not pair up"},
     {kErrUnprinted, "a line of the form is not printed"},
     {kErrPrintPage, "page does not fit the paper"},
+    {kErrPrimeTarget, "no such line or import target"},
+    {kErrPrimeAction, "action unknown or unfit for its target"},
 };
 
 }  // namespace
@@ -149,6 +151,7 @@ SourceKind classify_source(const std::vector<std::string>& lines) {
   if (words[0] == "form") return kSourceForm;
   if (words[0] == "area") return kSourceArea;
   if (words[0] == "print") return kSourcePrint;
+  if (words[0] == "prime") return kSourcePrime;
   return kSourceUnknown;
 }
 
