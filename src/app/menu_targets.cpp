@@ -3,7 +3,5 @@
 // this file when its subsystem provides it.
 #include "app/menu_targets.h"
 
-void file_maintenance_menu() {}
 void help_menu(int) {}
 void review_return() {}
-int delete_forms() { return -2; }
