@@ -35,6 +35,8 @@ struct FakeConsole {
   bool keep_screens = false;
   std::vector<ConsoleScreen> screens_read;
   void (*on_present)() = nullptr;
+  // Called before each key is read, with the queue as it stands.
+  void (*on_read_key)() = nullptr;
 };
 extern FakeConsole g_fake_console;
 
