@@ -32,6 +32,7 @@ int fake_key_pressed() {
 
 KeyCode fake_read_key() {
   FakeConsole& fake = g_fake_console;
+  if (fake.on_read_key) fake.on_read_key();
   fake.shift_while_reading.push_back(fake.shift);
   if (fake.keep_screens) fake.screens_read.push_back(g_screen);
   if (fake.keys.empty()) {

@@ -39,6 +39,8 @@ struct FakeConsole {
   // the queue counts as pressed from check number press_at on (0 = never).
   int press_at = 0;
   int press_checks = 0;
+  // Called before each key is read, with the queue as it stands.
+  void (*on_read_key)() = nullptr;
 };
 extern FakeConsole g_fake_console;
 
