@@ -19,8 +19,8 @@
 
 namespace {
 
-// The editor shows "C" this far left of a line the calculation fills, "O"
-// once it is overridden; only those lines take an override.
+// The editor shows "C" this far left of a computed line whose calculation
+// keeps an override, "O" once it is overridden; only those lines take one.
 constexpr int kMarkOffset = 3;
 
 struct KeyFeeder {
@@ -250,8 +250,13 @@ int apply_assignment(const Assignment& a, int* copy_index, std::string* error) {
   g_ui.message_pending = 0;
   // An empty value is a field rubbed out, which stores the blank field.
   std::string keys = a.value.empty() ? std::string(1, static_cast<char>(kKeyBackspace)) : a.value;
-  feed_keys(keys + static_cast<char>(kKeyEnter), kKeyEnter);
+  // A value the field refuses when it is stored (a number that does not
+  // fit) is read again: then the field is rubbed out and left, and the
+  // refusal's message is the error.
+  std::string typed = keys + static_cast<char>(kKeyEnter);
+  feed_keys(typed + static_cast<char>(kKeyCtrlEnd) + static_cast<char>(kKeyEnter), kKeyEnter);
   edit_field(line);
+  if (g_feeder.next > typed.size()) return refused_with(kMsgInvalidValue, error);
   if (fed_bells() > 0) {
     *error = "the line does not take \"" + a.value + "\" as typed";
     return 0;

@@ -30,12 +30,18 @@ int32_t clamp_to_int32(int64_t v) {
 // Writes text (built back to front in reversed[0..length)) right-justified
 // into width places. When the text is wider than the field only its last
 // width characters fit; the buffer is never written past width + 1.
+// A number wider than its field is shown as a field of "*": a cut-off
+// number would be a believable wrong figure.
 void emit_reversed(const char* reversed, int length, char* buffer, int width) {
   if (width < 0) width = 0;
-  int shown = length < width ? length : width;
-  int pad = width - shown;
+  if (length > width) {
+    for (int i = 0; i < width; ++i) buffer[i] = '*';
+    buffer[width] = 0;
+    return;
+  }
+  int pad = width - length;
   for (int i = 0; i < pad; ++i) buffer[i] = ' ';
-  for (int i = 0; i < shown; ++i) buffer[pad + i] = reversed[shown - 1 - i];
+  for (int i = 0; i < length; ++i) buffer[pad + i] = reversed[length - 1 - i];
   buffer[width] = 0;
 }
 
@@ -168,7 +174,9 @@ void format_whole_dollars(Amount amount, char* buffer, int width) {
   emit_reversed(reversed, n, buffer, width);
 }
 
-int32_t parse_number(const char* text, char kind_letter) {
+namespace {
+
+int64_t parse_wide_number(const char* text, char kind_letter) {
   // Long runs of digits stop growing instead of overflowing; no field is
   // wide enough to reach the caps with a meaningful number.
   constexpr int64_t kValueCap = INT64_C(1000000000000000);
@@ -195,7 +203,21 @@ int32_t parse_number(const char* text, char kind_letter) {
     else if (s == 10) v *= 10;
     else if (s >= 100) v /= s / 100;
   }
-  return clamp_to_int32(v * sign);
+  return v * sign;
+}
+
+}  // namespace
+
+int32_t parse_number(const char* text, char kind_letter) {
+  return clamp_to_int32(parse_wide_number(text, kind_letter));
+}
+
+int parse_number_within(const char* text, char kind_letter, int64_t lowest, int64_t highest,
+                        int32_t* value) {
+  int64_t wide = parse_wide_number(text, kind_letter);
+  if (wide < lowest || wide > highest) return 0;
+  *value = static_cast<int32_t>(wide);
+  return 1;
 }
 
 uint16_t day_number(const char* date_text) {

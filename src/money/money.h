@@ -20,6 +20,10 @@ void format_number(int32_t value, char* buffer, int width, int decimals);
 void format_integer(int32_t value, char* buffer, int width);
 void format_whole_dollars(Amount amount, char* buffer, int width);
 int32_t parse_number(const char* text, char kind_letter);
+// parse_number's value when it lies within lowest..highest (which lie within
+// the 32-bit range): 1 with *value set, else 0 with *value untouched.
+int parse_number_within(const char* text, char kind_letter, int64_t lowest, int64_t highest,
+                        int32_t* value);
 
 uint16_t day_number(const char* date_text);  // "MM?DD?YY"; 0 when invalid
 

@@ -998,14 +998,26 @@ int dos_delete(const char* dos_path) {
   return 0;
 }
 
-int dos_rename(const char* from_path, const char* to_path) {
-  DosLocation from_loc, to_loc;
-  char from_host[kHostPathMax], to_host[kHostPathMax];
-  if (map_dos_path(from_path, kExisting, from_host, sizeof from_host, &from_loc) != kPathOk) return 0;
-  if (map_dos_path(to_path, kCreate, to_host, sizeof to_host, &to_loc) != kPathOk) return 0;
-  if (from_loc.drive != to_loc.drive) return 0;
+namespace {
+
+// The host paths of two DOS paths on one drive, the first existing and the
+// second as target says, ready for a change that both take part in (the
+// change counted against the test hooks). 1/0.
+int map_pair_for_change(const char* path_a, const char* path_b, PathTarget target_b, char* host_a,
+                        char* host_b) {
+  DosLocation loc_a, loc_b;
+  if (map_dos_path(path_a, kExisting, host_a, kHostPathMax, &loc_a) != kPathOk) return 0;
+  if (map_dos_path(path_b, target_b, host_b, kHostPathMax, &loc_b) != kPathOk) return 0;
+  if (loc_a.drive != loc_b.drive) return 0;
   stop_point();
-  if (!take_allowance(&g_dos_changes_left)) return 0;
+  return take_allowance(&g_dos_changes_left);
+}
+
+}  // namespace
+
+int dos_rename(const char* from_path, const char* to_path) {
+  char from_host[kHostPathMax], to_host[kHostPathMax];
+  if (!map_pair_for_change(from_path, to_path, kCreate, from_host, to_host)) return 0;
   if (rename(from_host, to_host) == 0) {
     forget_found_name(from_host);
     return 1;
@@ -1015,13 +1027,8 @@ int dos_rename(const char* from_path, const char* to_path) {
 }
 
 int dos_exchange(const char* path_a, const char* path_b) {
-  DosLocation loc_a, loc_b;
   char host_a[kHostPathMax], host_b[kHostPathMax];
-  if (map_dos_path(path_a, kExisting, host_a, sizeof host_a, &loc_a) != kPathOk) return 0;
-  if (map_dos_path(path_b, kExisting, host_b, sizeof host_b, &loc_b) != kPathOk) return 0;
-  if (loc_a.drive != loc_b.drive) return 0;
-  stop_point();
-  if (!take_allowance(&g_dos_changes_left)) return 0;
+  if (!map_pair_for_change(path_a, path_b, kExisting, host_a, host_b)) return 0;
   if (renameat2(AT_FDCWD, host_a, AT_FDCWD, host_b, RENAME_EXCHANGE) == 0) return 1;
   report_errno_device_error(errno);
   return 0;

@@ -308,10 +308,14 @@ void blank_tail(char* text, int first, const char* set) {
     text[i] = ' ';
 }
 
-void store_value(const LineRecord& line, char kind) {
+// Stores the edited text by kind. 0, storing nothing, when the number does
+// not fit the line: wider than its field once normalised, or outside the
+// range of its slot (a figure is never stored as a different one).
+int store_value(const LineRecord& line, char kind) {
   uint8_t* value = line.value;
-  if (!value) return;
+  if (!value) return 1;
   char* text = g_entry.buffer;
+  int32_t number = 0;
   switch (kind) {
     case '$':
     case '%':
@@ -319,7 +323,9 @@ void store_value(const LineRecord& line, char kind) {
     case 'X':
     case 'Z':
       normalise_amount_text(text, kind);
-      store_int32(value, parse_number(text, kind));
+      if (text[0] == '*') return 0;
+      if (!parse_number_within(text, kind, INT32_MIN, INT32_MAX, &number)) return 0;
+      store_int32(value, number);
       break;
     case 'A':
       blank_tail(text, 0, "_ -/");
@@ -333,13 +339,16 @@ void store_value(const LineRecord& line, char kind) {
     case 'I':
       blank_tail(text, 1, "_ ");
       right_justify(text);
-      store_int16(value, parse_number(text, kind));
+      if (!parse_number_within(text, kind, INT16_MIN, INT16_MAX, &number)) return 0;
+      store_int16(value, number);
       break;
     default:
       right_justify(text);
-      store_int32(value, parse_number(text, kind));
+      if (!parse_number_within(text, kind, INT32_MIN, INT32_MAX, &number)) return 0;
+      store_int32(value, number);
       break;
   }
+  return 1;
 }
 
 // Adds one to the dollars that end at place i; a sign or "$" in front of
@@ -513,6 +522,41 @@ int check_menu_value(int page, int line) {
   return 1;
 }
 
+// The keys of one field until one ends its entry: the key, as edit_field
+// returns it. *n is the place in the field; *changed is set by every key
+// that edits it.
+int read_field_keys(const LineRecord& record, char kind, uint8_t flags, uint8_t editing_attr,
+                    int* n, bool* changed) {
+  int width = record.width;
+  for (;;) {
+    if (width != 0) draw_field(record, editing_attr);
+    set_cursor(record.row, record.column + *n);
+    wait_key();
+    KeyCode key = read_key();
+    int key_kind = key_class(key, width);
+    if (key_kind == kClassCommand) return -static_cast<int>(key);
+    if (key_kind == kClassMovement) return key;
+    if (flags >= 1 && flags <= kLineCopyMask) {
+      show_message(kMsgEntryNotPermitted);
+      continue;
+    }
+    if (width == 0) continue;
+    char ch;
+    if (stored_character(key, kind, &ch)) {
+      *changed = true;
+      if (type_character(ch, record.label, n)) return kKeyTab;
+      continue;
+    }
+    if (key_kind != kClassEditing) {
+      beep();
+      continue;
+    }
+    *changed = true;
+    KeyCode ending = apply_editing_key(key, n);
+    if (ending != 0) return ending;
+  }
+}
+
 }  // namespace
 
 // --- interfaces ----------------------------------------------------------------
@@ -542,48 +586,19 @@ int edit_field(int line) {
   bool changed = false;
   int result = 0;
   for (;;) {
-    if (width != 0) draw_field(record, editing_attr);
-    set_cursor(record.row, record.column + n);
-    wait_key();
-    KeyCode key = read_key();
-    int key_kind = key_class(key, width);
-    if (key_kind == kClassCommand) {
-      result = -static_cast<int>(key);
+    result = read_field_keys(record, kind, flags, editing_attr, &n, &changed);
+    if (!changed) break;
+    // A number that does not fit is refused, and the field is read again
+    // with the text as typed.
+    char typed[kEditBufferSize];
+    std::memcpy(typed, g_entry.buffer, sizeof typed);
+    if (store_value(record, kind)) {
+      g_editor.return_saved = 0;
       break;
     }
-    if (key_kind == kClassMovement) {
-      result = key;
-      break;
-    }
-    if (flags >= 1 && flags <= kLineCopyMask) {
-      show_message(kMsgEntryNotPermitted);
-      continue;
-    }
-    if (width == 0) continue;
-    char ch;
-    if (stored_character(key, kind, &ch)) {
-      changed = true;
-      if (type_character(ch, record.label, &n)) {
-        result = kKeyTab;
-        break;
-      }
-      continue;
-    }
-    if (key_kind != kClassEditing) {
-      beep();
-      continue;
-    }
-    changed = true;
-    KeyCode ending = apply_editing_key(key, &n);
-    if (ending != 0) {
-      result = ending;
-      break;
-    }
-  }
-
-  if (changed) {
-    g_editor.return_saved = 0;
-    store_value(record, kind);
+    std::memcpy(g_entry.buffer, typed, sizeof typed);
+    show_message(kMsgInvalidValue);
+    n = 0;
   }
   if (width != 0)
     draw_field(record, (record.kind & kKindHighlighted) ? g_attrs.menu_key : g_attrs.value);

@@ -21,6 +21,7 @@
 
 #include "editor/form_editor.h"
 #include "form_lines.h"
+#include "forms/computed_lines.h"
 #include "editor/validation.h"
 #include "money/money.h"
 #include "platform/console.h"
@@ -47,6 +48,7 @@ struct LineInfo {
   std::string label;  // "" = none
   int support;
   char marker;        // the character three columns left of the field
+  bool computed;      // a main-form line that the calculation fills
   int steps;          // Enter presses from the page's first input line
   bool reachable;     // those presses pass lines whose empty value is accepted
   bool passable;      // its own empty value is accepted
@@ -107,6 +109,7 @@ const Layout& layout_of(int form) {
       info.label = record.label ? record.label : "";
       info.support = record.support_form;
       info.marker = record.column > 3 ? static_cast<char>(g_screen.cells[record.row - 1][record.column - 4].ch) : ' ';
+      info.computed = main_form_computed(form, m);
       info.steps = steps;
       info.reachable = passable;
       info.passable = validate_line(form, m) == 1;
@@ -155,7 +158,7 @@ std::string page_status(int page, int pages) {
 const LineInfo* plain_line(int form, char kind, int min_width = 1) {
   for (const LineInfo& line : layout_of(form).lines)
     if (line.input && line.reachable && line.kind == kind && line.width >= min_width &&
-        !is_special_label(line.label) && line.support == 0 && line.marker != 'C')
+        !is_special_label(line.label) && line.support == 0 && !line.computed)
       return &line;
   return nullptr;
 }
@@ -223,7 +226,7 @@ TEST(Typing, EveryKindOfLineKeepsAndShowsWhatWasTyped) {
       for (size_t i = 0; i < lines.size() && !line; ++i) {
         const LineInfo& l = lines[i];
         bool wanted = t.label ? l.label == t.label && l.support == 0
-                              : !is_special_label(l.label) && l.support == 0 && l.marker != 'C' &&
+                              : !is_special_label(l.label) && l.support == 0 && !l.computed &&
                                     l.width >= (amount ? 8 : length);
         bool moves_on = length >= l.width;
         if (l.input && l.reachable && l.kind == t.kind && wanted &&
@@ -352,7 +355,7 @@ TEST(Override, F9TogglesTheMarkOfAComputedLineAndLeavesOtherLinesAlone) {
   ASSERT_NE(computed, nullptr);
   const LineInfo* plain = nullptr;
   for (const LineInfo& line : layout_of(1).lines)
-    if (!plain && line.page == computed->page && line.input && line.reachable && line.marker != 'C')
+    if (!plain && line.page == computed->page && line.input && line.reachable && !line.computed)
       plain = &line;
   ASSERT_NE(plain, nullptr);
   ProgramDirectory dir;
@@ -367,6 +370,38 @@ TEST(Override, F9TogglesTheMarkOfAComputedLineAndLeavesOtherLinesAlone) {
   EXPECT_EQ(r.dumps[2].text(row, column, 1), "C");
   EXPECT_EQ(r.dumps[3].text(plain->row, plain->column - 3, 1), std::string(1, plain->marker));
   EXPECT_EQ(r.dumps[3].text(row, column, 1), "C");
+}
+
+// Line 46 of IT-201 (the New York AGI carried to the tax computation) is
+// filled by the calculation whatever its override bit says, so it carries
+// no "C" and F9 there recalculates as F4 does: a value typed over it gives
+// way to the computed one, and no "O" appears. Line 47 (the deduction)
+// keeps an override.
+TEST(Override, F9OnALineWhoseCalculationIgnoresOverridesActsAsF4) {
+  const LineInfo* wages = line_with(1, [](const LineInfo& l) { return l.label == "1" && l.kind == '$'; });
+  const LineInfo* line46 = line_with(1, [](const LineInfo& l) { return l.index == line::f1::ny_agi_again; });
+  const LineInfo* line47 = line_with(1, [](const LineInfo& l) { return l.index == line::f1::deduction; });
+  ASSERT_NE(wages, nullptr);
+  ASSERT_NE(line46, nullptr);
+  ASSERT_NE(line47, nullptr);
+  EXPECT_EQ(line46->marker, ' ');
+  EXPECT_EQ(line47->marker, 'C');
+  ProgramDirectory dir;
+  ScenarioResult r = run_editor(dir, 1,
+                                keys_to(*wages) + "30000<Enter>" + keys_to(*line46) + "999<F9><dump><F4><dump>" +
+                                    keys_to(*line47) + "1234<F9><dump><F4><dump>");
+  ASSERT_GE(r.dumps.size(), 4u) << r.output;
+  auto field = [&](const ScreenDump& d, const LineInfo* l) { return d.text(l->row, l->column, l->width); };
+  for (int i : {0, 1}) {
+    const ScreenDump& d = r.dumps[static_cast<size_t>(i)];
+    EXPECT_EQ(d.text(line46->row, line46->column - 3, 1), " ") << r.output;
+    EXPECT_EQ(field(d, line46), "   30000.00") << r.output;
+  }
+  for (int i : {2, 3}) {
+    const ScreenDump& d = r.dumps[static_cast<size_t>(i)];
+    EXPECT_EQ(d.text(line47->row, line47->column - 3, 1), "O") << r.output;
+    EXPECT_EQ(field(d, line47), "    1234.00") << r.output;
+  }
 }
 
 TEST(EditorMenu, ShowsItsChoicesAndClosesWithEsc) {

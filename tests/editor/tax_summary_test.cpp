@@ -120,4 +120,31 @@ TEST(TaxSummaryOfAWholeReturn, ShowsTheComputedFiguresOfTheLoadedReturn) {
   EXPECT_FALSE(r.dumps[1].contains("TAX SUMMARY"));
 }
 
+// At the top of the amount range the summary's sums stay there instead of
+// wrapping, and the bottom bar shows a figure too wide for its field as
+// stars, never its last digits. A typed figure past the range is refused.
+TEST(TaxSummaryOfAWholeReturn, SumsAndTheBottomBarHoldAtTheAmountLimit) {
+  ProgramDirectory dir;
+  int status = 0;
+  run_ret(dir, "new", {"1"}, &status);
+  ASSERT_EQ(status, 0);
+  std::string set =
+      run_ret(dir, "set", {"income_line_1=50000.00", "other_taxes=21474836.47"}, &status);
+  ASSERT_EQ(status, 0) << set;
+  std::string before = dir.read_file("SUMMARY.NY3");
+  for (const char* typed : {"income_line_1=25000000", "income_line_1=123456789"}) {
+    std::string refused = run_ret(dir, "set", {typed}, &status);
+    EXPECT_EQ(status, 1) << typed;
+    EXPECT_NE(refused.find("Invalid value"), std::string::npos) << refused;
+  }
+  EXPECT_EQ(dir.read_file("SUMMARY.NY3"), before);
+
+  ScenarioResult r = run_scenario(dir, "2<Enter><dump><A-t><dump>", {"--arg", "1"});
+  ASSERT_GE(r.dumps.size(), 2u) << r.output;
+  // state tax 3108.00 + other taxes 21474836.47, held to the limit.
+  EXPECT_EQ(trimmed(r.dumps[1].text(13, 50, 14)), "21474836.47") << r.output;
+  EXPECT_EQ(r.dumps[0].text(24, 4, 17), "TAX =      ******") << r.dumps[0].rows[23];
+  EXPECT_EQ(r.dumps[0].rows[23].find("1474836"), std::string::npos) << r.dumps[0].rows[23];
+}
+
 }  // namespace

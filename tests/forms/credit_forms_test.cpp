@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/computed_lines.h"
 #include "form_lines.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
@@ -306,7 +307,7 @@ TEST_F(CreditForms, FieldsAndTextsStayInsideTheFormArea) {
   }
 }
 
-TEST_F(CreditForms, ComputedLinesShowTheMarkerAndEnteredLinesDoNot) {
+TEST_F(CreditForms, OverridableComputedLinesShowTheMarkerAndOthersDoNot) {
   for (int form = kFirstForm; form <= kLastForm; ++form) {
     ASSERT_EQ(load_form(form), 1) << form;
     init_form_data(form);
@@ -325,7 +326,7 @@ TEST_F(CreditForms, ComputedLinesShowTheMarkerAndEnteredLinesDoNot) {
         if (c.form != form || c.index < first || c.index >= end) continue;
         const LineRecord& line = line_of(c.index);
         const uint8_t marker = g_screen.cells[line.row - 1][line.column - 4].ch;
-        if (c.computed)
+        if (c.computed && keeps_override(form, c.index))
           EXPECT_EQ(marker, 'C') << c.name;
         else
           EXPECT_NE(marker, 'C') << c.name;

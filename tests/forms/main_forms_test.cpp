@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/computed_lines.h"
 #include "form_lines.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
@@ -166,40 +167,6 @@ const ParentLine kParentLines[] = {
     {3, 117, f3::credits_summary, 6},        {3, 132, f3::nr_nyc_earnings_tax, 12},
     {3, 134, f3::nr_yonkers_earnings_tax, 13}, {3, 142, f3::estimated_payments, 14},
     {3, 149, f3::penalty, 11},               {3, 150, f3::estimate_worksheet, 10},
-};
-
-// Lines whose value the calculation writes, by form: they carry the "C".
-const std::vector<int> kComputed[4] = {
-    {},
-    {f1::total_income, f1::federal_agi, f1::agi_with_additions, f1::refunds_subtraction,
-     f1::social_security_subtraction, f1::pension_exclusion_taxpayer, f1::pension_exclusion_spouse,
-     f1::pension_exclusion_total, f1::total_subtractions, f1::ny_agi, f1::itemized_less_subtraction,
-     f1::itemized_before_adjustment, f1::itemized_adjustment_amount, f1::ny_itemized,
-     f1::ny_agi_again, f1::deduction, f1::standard_box, f1::itemized_box,
-     f1::income_less_deduction, f1::dependent_exemption_amount, f1::taxable_income, f1::state_tax,
-     f1::child_care_credit, f1::household_credit_amount, f1::total_credits, f1::tax_after_credits,
-     f1::total_state_tax, f1::nyc_tax, f1::nyc_household_credit, f1::nyc_tax_after_credit,
-     f1::yonkers_surcharge, f1::total_city_taxes, f1::total_tax, f1::total_payments,
-     f1::overpayment, f1::refund, f1::balance_due, f1::penalty_box},
-    {f2::short_total_income, f2::short_federal_agi, f2::short_agi_with_additions,
-     f2::short_refunds_subtraction, f2::short_standard_deduction, f2::short_exemption,
-     f2::short_total_deductions, f2::short_taxable_income, f2::short_state_tax,
-     f2::short_child_care_credit, f2::short_tax_after_child_care, f2::short_household_credit,
-     f2::short_net_state_tax, f2::short_nyc_tax, f2::short_nyc_household_credit,
-     f2::short_nyc_net_tax, f2::short_yonkers_surcharge, f2::short_total_city_taxes,
-     f2::short_total_tax, f2::total_tax, f2::total_payments, f2::overpayment, f2::refund,
-     f2::balance_due},
-    {f3::total_income, f3::ny_total_income, f3::federal_agi, f3::ny_column_agi,
-     f3::agi_with_additions, f3::refunds_subtraction, f3::social_security_subtraction,
-     f3::pension_exclusion_taxpayer, f3::pension_exclusion_spouse, f3::pension_exclusion_total,
-     f3::total_subtractions, f3::ny_agi, f3::itemized_less_subtraction,
-     f3::itemized_before_adjustment, f3::itemized_adjustment_amount, f3::ny_itemized,
-     f3::ny_agi_again, f3::deduction, f3::standard_box, f3::itemized_box,
-     f3::income_less_deduction, f3::dependent_exemption_amount, f3::taxable_income, f3::state_tax,
-     f3::child_care_credit, f3::household_credit_amount, f3::nr_credits, f3::nr_tax_after_credits,
-     f3::income_percentage, f3::allocated_tax, f3::allocated_tax_after_credits,
-     f3::nr_total_state_tax, f3::nr_total_city_taxes, f3::total_tax, f3::total_payments,
-     f3::overpayment, f3::refund, f3::balance_due, f3::penalty_box},
 };
 
 // The program directory copy stays current for the whole suite, as it is for
@@ -387,15 +354,16 @@ TEST_F(MainForms, PagesStayInsideRowsTwoToTwentyThreeAndReachableByAltKeys) {
   }
 }
 
-// Drawn with empty values: a computed line shows the "C" that F9 looks for;
-// every other amount line and every line with a support form leaves the
-// place blank for the "*" and "O" marks. Rows 24 and 25 stay untouched.
-TEST_F(MainForms, ComputedLinesAloneShowTheFixedC) {
+// Drawn with empty values: a computed line whose calculation keeps an
+// override shows the "C" that F9 looks for; every other amount line and
+// every line with a support form leaves the place blank for the "*" and "O"
+// marks. Rows 24 and 25 stay untouched.
+TEST_F(MainForms, OverridableComputedLinesAloneShowTheFixedC) {
   for (int form = 1; form <= 3; ++form) {
     ASSERT_EQ(load_form(form), 1);
     init_form_data(form);
     const FormEntry& entry = g_catalog[form];
-    const std::vector<int>& computed = kComputed[form];
+    const std::vector<int>& computed = main_form_computed_lines(form);
     for (int page = 1; page <= entry.page_count; ++page) {
       SCOPED_TRACE("form " + std::to_string(form) + " page " + std::to_string(page));
       reset_console_screen();
@@ -407,7 +375,7 @@ TEST_F(MainForms, ComputedLinesAloneShowTheFixedC) {
         bool is_computed = false;
         for (int c : computed) is_computed |= c == m;
         uint8_t mark = read_char_at(line.row, line.column - 3);
-        if (is_computed) {
+        if (is_computed && keeps_override(form, m)) {
           EXPECT_EQ(mark, 'C') << "line " << m;
         } else if ((line.kind & kKindCodeMask) == kAmt || line.support_form != 0) {
           EXPECT_EQ(mark, ' ') << "line " << m;

@@ -2,8 +2,9 @@
 // the program's own load_form: every line the calculations name, with its
 // kind, width and place in the form's order; the slots inside the data size;
 // the labels that select a check; the pages inside rows 2 to 23 and columns
-// 1 to 80, with the fixed "C" beside each computed line; and the shape of
-// the statement form that the editor and printing walk by line number.
+// 1 to 80, with the fixed "C" beside each computed line that keeps an
+// override; and the shape of the statement form that the editor and
+// printing walk by line number.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/computed_lines.h"
 #include "form_lines.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
@@ -405,10 +407,10 @@ TEST_F(SupportForms, NamedLinesHaveTheirKindWidthAndOrder) {
   }
 }
 
-// The computed lines carry the fixed "C" that F9 looks for three columns
-// left of the field; entered lines leave that place to the "*" and "O"
-// marks.
-TEST_F(SupportForms, ComputedLinesAloneShowTheFixedC) {
+// The computed lines whose calculation keeps an override carry the fixed
+// "C" that F9 looks for three columns left of the field; the other lines
+// leave that place to the "*" and "O" marks.
+TEST_F(SupportForms, OverridableComputedLinesAloneShowTheFixedC) {
   int last_form = 0;
   for (const NamedLine& expected : kNamedLines) {
     if (expected.form != last_form) {
@@ -421,9 +423,9 @@ TEST_F(SupportForms, ComputedLinesAloneShowTheFixedC) {
     draw_screen(expected.form, page_of(expected.form, expected.index), 1);
     ASSERT_GE(line.column, 4);
     uint8_t mark = read_char_at(line.row, line.column - 3);
-    if (expected.computed) {
+    if (expected.computed && keeps_override(expected.form, expected.index)) {
       EXPECT_EQ(mark, 'C');
-    } else if (!(line.kind & kKindNotInput)) {
+    } else if (!(line.kind & kKindNotInput) || expected.computed) {
       EXPECT_EQ(mark, ' ');
     }
   }

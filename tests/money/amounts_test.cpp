@@ -86,8 +86,11 @@ TEST(FormatNumber, RightJustifiedWithImpliedPoint) {
     EXPECT_EQ(number_text(c.value, c.width, c.decimals), c.text) << c.value;
 }
 
-TEST(FormatNumber, TextWiderThanFieldStaysInsideBuffer) {
-  EXPECT_EQ(number_text(123456, 4, 2), "4.56");
+TEST(FormatNumber, ANumberWiderThanItsFieldIsAFieldOfStars) {
+  EXPECT_EQ(number_text(123456, 4, 2), "****");
+  EXPECT_EQ(number_text(123456, 7, 2), "1234.56");  // exactly fits
+  EXPECT_EQ(number_text(-123456, 7, 2), "*******");
+  EXPECT_EQ(number_text(INT32_MAX, 10, 2), "**********");
 }
 
 std::string integer_text(int32_t value, int width) {
@@ -102,6 +105,7 @@ TEST(FormatInteger, ZeroIsShownAsDigit) {
   EXPECT_EQ(integer_text(0, 4), "   0");
   EXPECT_EQ(integer_text(-32768, 6), "-32768");
   EXPECT_EQ(integer_text(42, 2), "42");
+  EXPECT_EQ(integer_text(-42, 2), "**");  // too wide: never cut off
 }
 
 std::string whole_dollars_text(Amount amount, int width) {
@@ -118,6 +122,7 @@ TEST(FormatWholeDollars, CentsDroppedAndPointAfterLastDigit) {
   EXPECT_EQ(whole_dollars_text(12399, 6), "  123.");
   EXPECT_EQ(whole_dollars_text(-12345, 6), " -123.");
   EXPECT_EQ(whole_dollars_text(50, 4), "  0.");
+  EXPECT_EQ(whole_dollars_text(1234500, 4), "****");
 }
 
 TEST(ParseNumber, AmountKindsScaleToCents) {

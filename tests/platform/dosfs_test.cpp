@@ -398,6 +398,22 @@ TEST_F(DosFsTest, SameFileSeesThroughSpellingsDrivesAndLinks) {
   }
 }
 
+TEST_F(DosFsTest, ExchangeSwapsTwoFilesAndRefusesWhatItCannotSwap) {
+  write("DATA/R1.$$$", "new");
+  write("DATA/R1.NY3", "old");
+  ASSERT_EQ(dos_exchange("D:\\DATA\\R1.$$$", "D:\\DATA\\r1.ny3"), 1);
+  EXPECT_EQ(read("DATA/R1.NY3"), "new");
+  EXPECT_EQ(read("DATA/R1.$$$"), "old");
+  EXPECT_EQ(dos_flush_directory("D:\\DATA\\R1.NY3"), 1);
+  // Both must exist, on one drive; nothing changes otherwise.
+  EXPECT_EQ(dos_exchange("D:\\DATA\\R1.$$$", "D:\\DATA\\NONE.NY3"), 0);
+  map_drive('E', (root_ + "/DATA").c_str());
+  EXPECT_EQ(dos_exchange("D:\\DATA\\R1.$$$", "E:\\R1.NY3"), 0);
+  EXPECT_EQ(read("DATA/R1.NY3"), "new");
+  EXPECT_EQ(read("DATA/R1.$$$"), "old");
+  EXPECT_EQ(dos_flush_directory("D:\\NOWHERE\\R1.NY3"), 0);
+}
+
 TEST_F(DosFsTest, FindMatchesNameAndExtensionSeparatelyAndListsOnly83Names) {
   for (const char* name : {"SMITH.NY3", "jones.ny3", "Long-Name-File.ny3", "A.B.NY3", "ROE.BNY",
                            "NOEXT", "ADAMS.NY30", "x.ny3", "X.NY3", ".hidden"})
