@@ -7,8 +7,9 @@
 //
 // The return is an IT-201 with COPIES copies: a few supporting forms, the
 // rest supporting statements on the main form's income lines and on the
-// first statements' rows. The catalogue allows 30 statements a return; the
-// limit is lifted here so that growth past it stays visible. In KEYS every
+// first statements' rows, saved and loaded back as a run starts on it. The
+// catalogue allows 30 statements a return; the limit is lifted here so that
+// growth past it stays visible. In KEYS every
 // character types itself except '|' (Enter), '>' (PgDn), '!' (F4) and '^'
 // (Esc); the keys that leave the editor are added after them.
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "editor/copies.h"
 #include "editor/editor_state.h"
 #include "editor/form_editor.h"
+#include "files/return_file.h"
 #include "form_lines.h"
 #include "money/money.h"
 #include "platform/console.h"
@@ -35,6 +37,8 @@
 #include "store/forms.h"
 
 namespace {
+
+constexpr const char* kCountedReturn = "COUNTS";
 
 struct KeyFeed {
   std::string keys;
@@ -103,6 +107,8 @@ bool build_return(int copies) {
     supporting = static_cast<int>(sizeof kSupporting / sizeof kSupporting[0]);
   for (int i = 0; i < supporting; ++i) {
     int form = kSupporting[i];
+    // Form 4 brings the form 5 it hangs on.
+    if (g_catalog[form].copy_count >= g_catalog[form].max_copies) continue;
     int made;
     if (form == 12 || form == 13) {
       // The city forms hang on their own line of the main form.
@@ -142,6 +148,21 @@ bool build_return(int copies) {
   return g_copies.last_copy + 1 == copies;
 }
 
+MessageCode no_recalculation() { return 0; }
+
+// The return as a run has it after loading it from its file: saved, then
+// read back with the form memory as start-up lays it out, so that the
+// definition cache fills in the order in which a load visits the forms.
+bool reload_return(const char* directory) {
+  MessageCode error = 0;
+  if (!save_return_to(directory, kCountedReturn, 0, &error)) return false;
+  allocate_form_memory();
+  reset_return();
+  if (load_return_from(directory, kCountedReturn, &error, no_recalculation) == 1) return true;
+  std::fprintf(stderr, "zi93-counts: the saved return did not load (message %d)\n", error);
+  return false;
+}
+
 __attribute__((noinline)) void measured_recalculation() { recalculate_all(); }
 
 __attribute__((noinline)) void measured_editing() { edit_form_copy(0); }
@@ -179,7 +200,7 @@ int main(int argc, char** argv) {
   int status = 1;
   if (prepare_work_file('1')) {
     reset_return();
-    if (!build_return(copies)) {
+    if (!build_return(copies) || !reload_return(g_settings.temp_dir)) {
       std::fprintf(stderr, "zi93-counts: could not build a return of %d copies\n", copies);
     } else if (std::strcmp(argv[3], "recalc") == 0) {
       measured_recalculation();
@@ -194,9 +215,8 @@ int main(int argc, char** argv) {
   std::printf("copies %d last copy %d total tax %ld\n", copies, g_copies.last_copy,
               static_cast<long>(line_amount(ref::f1::total_tax)));
   dos_close_all();
-  char work_host[kDosPathMax + 32];
-  std::snprintf(work_host, sizeof work_host, "%s/%s%s", work_dir, kWorkFileName, kWorkFileExtension);
-  std::remove(work_host);
+  for (std::string file : {std::string(kWorkFileName) + kWorkFileExtension, std::string(kCountedReturn) + kReturnExtension})
+    std::remove((std::string(work_dir) + "/" + file).c_str());
   rmdir(work_dir);
   return status;
 }

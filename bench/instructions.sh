@@ -74,23 +74,27 @@ else
   peer_name=/bin/true
 fi
 
-# Wall time per run in milliseconds, over $runs runs.
+# Milliseconds per run over $runs runs: wall time, and the processor time
+# (user and system) the runs took, which a busy machine disturbs less.
 per_run_ms() {
-  local start end
+  local start end cpu
   start=$(date +%s%N)
-  for ((i = 0; i < runs; i++)); do "$@" >/dev/null 2>&1 || true; done
+  cpu=$( (for ((i = 0; i < runs; i++)); do "$@" >/dev/null 2>&1 || true; done; times) | tail -1)
   end=$(date +%s%N)
-  awk -v ns=$((end - start)) -v n="$runs" 'BEGIN { printf "%.3f", ns / n / 1e6 }'
+  awk -v ns=$((end - start)) -v n="$runs" -v cpu="$cpu" 'BEGIN {
+    split(cpu, t, " "); s = 0
+    for (i = 1; i <= 2; i++) { split(t[i], p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] }
+    printf "%.3f %.3f", ns / n / 1e6, s * 1000 / n }'
 }
 
 ours_ir=$(whole "${ours[@]}")
 peer_ir=$(whole "${peer[@]}")
-ours_ms=$(per_run_ms "${ours[@]}")
-peer_ms=$(per_run_ms "${peer[@]}")
+read -r ours_ms ours_cpu <<<"$(per_run_ms "${ours[@]}")"
+read -r peer_ms peer_cpu <<<"$(per_run_ms "${peer[@]}")"
 echo
 echo "Whole process, one resident return ($runs runs timed)"
-printf '%-36s %12s %10s\n' command instructions "ms/run"
-printf '%-36s %12s %10s\n' "zi93-ret show --recalc" "$(millions "$ours_ir")" "$ours_ms"
-printf '%-36s %12s %10s\n' "$peer_name" "$(millions "$peer_ir")" "$peer_ms"
-awk -v a="$ours_ir" -v b="$peer_ir" -v c="$ours_ms" -v d="$peer_ms" \
-  'BEGIN { printf "ratio zi93-ret / peer: %.2f in instructions, %.2f in time\n", a / b, c / d }'
+printf '%-36s %12s %10s %10s\n' command instructions "ms/run" "cpu ms/run"
+printf '%-36s %12s %10s %10s\n' "zi93-ret show --recalc" "$(millions "$ours_ir")" "$ours_ms" "$ours_cpu"
+printf '%-36s %12s %10s %10s\n' "$peer_name" "$(millions "$peer_ir")" "$peer_ms" "$peer_cpu"
+awk -v a="$ours_ir" -v b="$peer_ir" -v c="$ours_ms" -v d="$peer_ms" -v e="$ours_cpu" -v f="$peer_cpu" \
+  'BEGIN { printf "ratio zi93-ret / peer: %.2f in instructions, %.2f in time, %.2f in processor time\n", a / b, c / d, e / f }'
