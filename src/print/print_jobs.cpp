@@ -130,10 +130,12 @@ void draw_blank_menu() {
   reset_key_bar();
   set_key_label(kKeyF10, kLabelReturn);
   draw_key_bar();
+  g_ui.current_attr = g_attrs.clear;
+  clear_window(0, 2, 1, 23, 80);
   select_form(kMenuForm);
   g_ui.current_attr = g_attrs.menu;
   draw_screen(kMenuForm, kPickPage, 1);
-  draw_screen(kMenuForm, kCheckListHeading, 0);
+  draw_screen(kMenuForm, kCheckListHeading, 1);
   g_ui.current_attr = g_attrs.menu_key;
   put_char_repeat(4, 11, ' ', 59);
   g_ui.current_attr = g_attrs.menu;

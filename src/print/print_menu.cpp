@@ -49,8 +49,9 @@ void draw_print_menu() {
   };
   point_page_lines(kMenuPage, slots, 2);
   select_form(kMenuForm);
+  // Row 2 holds the title line of the printer screens.
   g_ui.current_attr = g_attrs.clear;
-  clear_window(0, kKeptTop, 1, kKeptBottom, 80);
+  clear_window(0, kKeptTop - 1, 1, kKeptBottom, 80);
   g_ui.current_attr = g_attrs.normal;
   draw_screen(kMenuForm, kTitlePage, 1);
   g_ui.current_attr = g_attrs.menu;

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include <cstdlib>
+
+#include "platform/dosfs.h"
 #include "support/scenario.h"
 
 namespace {
@@ -104,6 +107,31 @@ TEST_F(PrintScreens, TheWholeReturnPrintsToLpt1) {
   line.resize(80, ' ');
   std::string blank(80, ' ');
   EXPECT_EQ(dir_.read_file("printout.prn"), line + "\r\n" + blank + "\r\n\f");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrintFromDisk, TwoMarkedReturnsPrintToTwoFilesNamedAfterThem) {
+  ProgramDirectory dir;
+  for (const char* name : {"ALPHA", "BETA"}) {
+    const std::string make = std::string(ZI93_BUILD_DIR) + "/zi93-ret new '" + dir.path() + "' '" +
+                             dir.file(std::string(name) + ".NY3") + "' 1 >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+  }
+  dir.write_file("NY201.P93", std::string("//1\xe4" "1PAGE\xdd\xf0"));
+  char dos[kDosPathMax];
+  ASSERT_TRUE(host_to_dos_path(dir.path().c_str(), dos, kDosPathMax));
+  // Print to file, into the program directory.
+  dir.write_file("ZI93.OPT", std::string("D11NN1YNYYYN1YYN1Y\nb") + dos + "\n");
+  ScenarioResult r = run_scenario(dir, "2<F9><Enter>3<dump>");
+  ASSERT_FALSE(r.dumps.empty()) << r.output;
+  std::string line = "PAGE";
+  line.resize(80, ' ');
+  const std::string page = line + "\r\n" + std::string(80, ' ') + "\r\n\f";
+  EXPECT_EQ(dir.read_file("ALPHA.LDT"), page);
+  EXPECT_EQ(dir.read_file("BETA.LDT"), page);
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+// zi93-ret print: a saved return printed headless through the whole-return
+// job in each mode, from small print files written by the test.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/scenario.h"
+
+namespace {
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+struct RetRun {
+  int status = -1;
+  std::string out;
+};
+
+RetRun run_ret(const ProgramDirectory& dir, const std::string& command, const std::vector<std::string>& rest) {
+  std::string line = std::string(ZI93_BUILD_DIR) + "/zi93-ret " + command + " " + quoted(dir.path()) +
+                     " " + quoted(dir.file("R1.NY3"));
+  for (const std::string& arg : rest) line.append(" ").append(quoted(arg));
+  line.append(" 2>>").append(quoted(dir.file("stderr.txt")));
+  RetRun run;
+  if (FILE* pipe = popen(line.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  return run;
+}
+
+std::string line_at(int at, const std::string& text) {
+  std::string line = std::string(static_cast<size_t>(at), ' ') + text;
+  line.resize(80, ' ');
+  return line + "\r\n";
+}
+
+class RetPrint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(run_ret(dir_, "new", {"1"}).status, 0);
+    ASSERT_EQ(run_ret(dir_, "set", {"taxpayer_last_name=SMITH"}).status, 0);
+    // Section 1 with the name at column 7, section 2 with it at column 12.
+    dir_.write_file("NY201.P93", std::string("//1\xe4" "1NAME:\xdf\x07\xe1\x01\xdd\xf0") +
+                                     "//2\xe4" "1\xdf\x0c\xe1\x01\xdd\xf0");
+    dir_.write_file("GXNY201.P93", std::string("//4\xe4" "1\xdf\x03\xe1\x01\xf0"));
+  }
+  ProgramDirectory dir_;
+};
+
+TEST_F(RetPrint, PrintsTheReturnInEveryMode) {
+  const std::string name = "SMITH" + std::string(15, ' ');
+  const std::string page_end = line_at(0, "") + "\f";
+  struct Case {
+    const char* mode;
+    std::string bytes;
+  } const kCases[] = {
+      {"1", line_at(0, "NAME: " + name) + page_end},
+      {"2", line_at(11, name) + page_end},
+      {"3", line_at(9, name) + page_end},
+      // Graphic: sent as it comes, the value between codes M and L (draft
+      // and letter quality of the Epson 9-pin driver).
+      {"4", "\r  \x1bx0" + name + "\x1bx1\f"},
+  };
+  for (const Case& c : kCases) {
+    RetRun run = run_ret(dir_, "print", {"--mode", c.mode});
+    EXPECT_EQ(run.status, 0) << c.mode << dir_.read_file("stderr.txt");
+    EXPECT_EQ(run.out, c.bytes) << c.mode;
+  }
+  // --out writes a file afresh each time; the laser printer's Draft page
+  // starts with its codes A and K.
+  for (int i = 0; i < 2; ++i) {
+    RetRun run = run_ret(dir_, "print", {"--printer", "5", "--out", dir_.file("out.prn")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(dir_.read_file("out.prn"), "\x1b(s10H\x1b&l6D" + line_at(0, "NAME: " + name) + page_end);
+}
+
+TEST_F(RetPrint, AMissingPrintFileOrABadOptionFails) {
+  dir_.remove("GXNY201.P93");
+  RetRun run = run_ret(dir_, "print", {"--mode", "4"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(dir_.read_file("stderr.txt").find("Print file for form not found"), std::string::npos);
+  EXPECT_EQ(run_ret(dir_, "print", {"--mode", "5"}).status, 2);
+  EXPECT_EQ(run_ret(dir_, "print", {"--other-mode"}).status, 2);
+}
+
+}  // namespace
