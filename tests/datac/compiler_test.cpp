@@ -140,6 +140,26 @@ TEST_F(Compiler, RefusesMissingAndDuplicateSources) {
   EXPECT_NE(err.find("odd.src:2: error 3:"), std::string::npos) << err;
 }
 
+TEST_F(Compiler, WritesThePrintFilesOfAPrintSourceAndRefusesTwoForOneFile) {
+  write("catalog.src", kCatalog);
+  write("f5.src", "form 5\npage 1\n03|___\nfield $ 1 4 credit\n");
+  const std::string painting = "Credit ~~~~";
+  const std::string print = "page 1\n02 |" + painting + std::string(80 - painting.size(), ' ') + "| credit\n";
+  write("p5.src", "print 5 A5 sections 1 2 4\n" + print);
+  std::string err;
+  ASSERT_EQ(run(&err), 0) << err;
+  EXPECT_EQ(read("program/A5.P93").substr(0, 3), "//1");
+  EXPECT_EQ(read("program/GXA5.P93").substr(0, 3), "//4");
+  EXPECT_EQ(read("program/A5L1.HP").substr(0, 3), "\x1B&l");
+
+  // A second source for the same form, or one that writes the same laser
+  // forms, stops the build.
+  write("again.src", "print 5 B5 laser A5 sections 2\n" + print);
+  err.clear();
+  EXPECT_EQ(run(&err), 1);
+  EXPECT_NE(err.find("again.src:1: error 4:"), std::string::npos) << err;
+}
+
 TEST_F(Compiler, UsageErrorsExitWithTwo) {
   std::string err;
   const char* no_sources[] = {"zi93-datac", "--program-dir", "/tmp", "--generated-dir", "/tmp"};

@@ -184,9 +184,14 @@ int compile_sources(const std::vector<std::string>& paths, CompiledSet* set, Dia
     std::vector<std::string> words;
     int line = first_directive(source.lines, &words);
     int form = std::atoi(words[1].c_str());
+    // Two sources may not write the same file.
     int clash = have_print[form];
-    for (const CompiledPrint& other : set->prints)
-      clash |= other.file_name == print.file_name && !print.file_name.empty();
+    for (const CompiledPrint& other : set->prints) {
+      clash |= !print.file_name.empty() && other.file_name == print.file_name;
+      clash |= !print.graphic_name.empty() && other.graphic_name == print.graphic_name;
+      for (const std::string& laser : print.laser_names)
+        for (const std::string& taken : other.laser_names) clash |= laser == taken;
+    }
     if (clash) {
       report(diag, SourcePos{source.path, line}, kErrDuplicateSource, "print " + words[1] + " " + words[2]);
       continue;

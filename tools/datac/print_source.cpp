@@ -7,7 +7,6 @@
 // rule and text commands under the values of section '2'.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "datac/datac.h"
 #include "datac/source_util.h"
