@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "money/money.h"
+#include "platform/byte_reader.h"
 #include "platform/bytes.h"
 #include "platform/dosfs.h"
+#include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "ui/menus.h"
@@ -19,25 +21,6 @@ static_assert(kHelpBufferSize == kMenuTextPoolSize, "the viewer shares the menu 
 HelpViewer g_help = {};
 
 namespace {
-
-// Bytes of a help file read through a small buffer.
-struct HelpReader {
-  DosFile* file;
-  uint8_t buffer[512];
-  int length;
-  int position;
-};
-
-int next_byte(HelpReader* reader, uint8_t* byte) {
-  if (reader->position == reader->length) {
-    int got = dos_read(reader->file, reader->buffer, static_cast<int>(sizeof reader->buffer));
-    reader->position = 0;
-    reader->length = got > 0 ? got : 0;
-    if (reader->length == 0) return 0;
-  }
-  *byte = reader->buffer[reader->position++];
-  return 1;
-}
 
 // Positions the file at the topic's text; false when the topic has none.
 // Offsets pointing into the header or past the file's end are no topic
@@ -56,15 +39,15 @@ bool seek_topic(DosFile* file, int topic) {
 
 // Reads the items into the buffer. A line that would not fit with its end
 // mark ends the text before it, so the buffer only ever holds whole lines.
-void read_items(HelpReader* reader) {
+void read_items(ByteReader* reader) {
   uint8_t* text = g_help.text;
   int used = 0;
   uint8_t byte;
-  while (next_byte(reader, &byte)) {
+  while (read_byte(reader, &byte)) {
     if (byte == kHelpTextEnd) break;
     if (byte == kHelpAnchorItem) {
       uint8_t n;
-      if (!next_byte(reader, &n)) break;
+      if (!read_byte(reader, &n)) break;
       // An anchor the table has no place for is ignored.
       if (n < kHelpAnchorCount) {
         g_help.anchors[n] = used;
@@ -91,7 +74,7 @@ void read_items(HelpReader* reader) {
         }
         text[line++] = byte;
       }
-      if (!next_byte(reader, &byte)) break;
+      if (!read_byte(reader, &byte)) break;
     }
     if (!fits) break;
     text[line++] = 0;
@@ -180,14 +163,6 @@ void draw_help_line(int row, int position) {
 
 }  // namespace
 
-DosFile* open_program_file(const char* file_name, const char* mode) {
-  DosFile* file = dos_open(file_name, mode);
-  if (file) return file;
-  char path[kDosPathMax];
-  make_path(path, "B:", file_name, "");
-  return dos_open(path, mode);
-}
-
 bool load_help_text(int topic, const char* file_name) {
   DosFile* file = open_program_file(file_name, "rb");
   if (!file) {
@@ -208,10 +183,8 @@ bool load_help_text(int topic, const char* file_name) {
   g_help.anchors_given = 0;
   g_help.text_end = 0;
   g_help.first_shown = 0;
-  static HelpReader reader;
-  reader.file = file;
-  reader.length = 0;
-  reader.position = 0;
+  static ByteReader reader;
+  reader = ByteReader{file, {}, 0, 0};
   read_items(&reader);
   dos_close(file);
   clear_status();

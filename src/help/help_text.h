@@ -46,11 +46,6 @@ constexpr uint8_t kHelpUpMark = 30;
 constexpr uint8_t kHelpDownMark = 31;
 constexpr uint8_t kHelpPositionMark = 178;
 
-struct DosFile;
-
-// Opens a data file of the program in the current directory, else on B:.
-DosFile* open_program_file(const char* file_name, const char* mode);
-
 struct HelpViewer {
   uint8_t* text;                    // kHelpBufferSize bytes; each line ends with a 0
   int anchors[kHelpAnchorCount];    // line positions in text

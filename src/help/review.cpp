@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "print/field_codes.h"
 #include "print/print_output.h"
+#include "store/catalog.h"
 #include "store/copies.h"
 #include "store/forms.h"
 #include "ui/screen.h"

@@ -105,6 +105,8 @@ void parse_row(const char* line, FormEntry* entry, TextPool* codes, TextPool* ti
   entry->description = keep_text(descriptions, start[4], length[4]);
 }
 
+}  // namespace
+
 DosFile* open_program_file(const char* name, const char* mode) {
   DosFile* file = dos_open(name, mode);
   if (file) return file;
@@ -112,8 +114,6 @@ DosFile* open_program_file(const char* name, const char* mode) {
   make_path(path, "B:", name, "");
   return dos_open(path, mode);
 }
-
-}  // namespace
 
 int load_form_catalog() {
   DosFile* file = open_program_file(kCatalogFileName, "r");

@@ -40,6 +40,12 @@ extern const AttachmentRow kAttachments[];
 // kEndOfFormList.
 extern const uint8_t kFormDisplayOrder[];
 
+struct DosFile;
+
+// Opens a data file of the program in the current directory, else on B:;
+// null when it is in neither place.
+DosFile* open_program_file(const char* name, const char* mode);
+
 // Reads both files into g_catalog. 1, or 0 when a file is found neither
 // here nor on B: (the start-up then ends with MessageCode 0).
 int load_form_catalog();

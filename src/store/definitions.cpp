@@ -19,6 +19,7 @@
 
 #include "form_lines.h"
 #include "money/money.h"
+#include "platform/byte_reader.h"
 #include "platform/dosfs.h"
 #include "store/catalog.h"
 
@@ -93,24 +94,6 @@ LabelPools g_labels;
 char g_loaded_screens_file[sizeof g_store.screens_file_name];
 
 int align_up(int value, int unit) { return (value + unit - 1) / unit * unit; }
-
-struct ByteReader {
-  DosFile* file;
-  uint8_t buffer[512];
-  int length;
-  int position;
-};
-
-int read_byte(ByteReader* reader, uint8_t* byte) {
-  if (reader->position == reader->length) {
-    int got = dos_read(reader->file, reader->buffer, static_cast<int>(sizeof reader->buffer));
-    reader->position = 0;
-    reader->length = got > 0 ? got : 0;
-    if (reader->length == 0) return 0;
-  }
-  *byte = reader->buffer[reader->position++];
-  return 1;
-}
 
 int measure_slot(const LineRecord& line) {
   switch (line.kind & kKindCodeMask) {

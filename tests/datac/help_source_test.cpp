@@ -9,32 +9,27 @@
 
 namespace {
 
-struct HelpResult {
+template <typename Compiled>
+struct Result {
   int ok = 0;
-  CompiledHelp help;
+  Compiled compiled;
   Diagnostics diag;
 };
 
-HelpResult compile_help(const std::string& source) {
-  HelpResult r;
-  r.ok = parse_help_source("h.src", split_source_lines(source), &r.help, &r.diag);
+Result<CompiledHelp> compile_help(const std::string& source) {
+  Result<CompiledHelp> r;
+  r.ok = parse_help_source("h.src", split_source_lines(source), &r.compiled, &r.diag);
   return r;
 }
 
-struct MessageResult {
-  int ok = 0;
-  CompiledMessages messages;
-  Diagnostics diag;
-};
-
-MessageResult compile_messages(const std::string& source) {
-  MessageResult r;
-  r.ok = parse_message_source("m.src", split_source_lines(source), &r.messages, &r.diag);
+Result<CompiledMessages> compile_messages(const std::string& source) {
+  Result<CompiledMessages> r;
+  r.ok = parse_message_source("m.src", split_source_lines(source), &r.compiled, &r.diag);
   return r;
 }
 
 TEST(HelpSource, GeneralTextCompilesToItemsWithTheDictionary) {
-  HelpResult r = compile_help(
+  Result<CompiledHelp> r = compile_help(
       "help general 1\n"
       "# a comment\n"
       "anchor 3\n"
@@ -44,18 +39,18 @@ TEST(HelpSource, GeneralTextCompilesToItemsWithTheDictionary) {
       "|a `zip` here\n"
       "|`Zulu`\n");
   ASSERT_EQ(r.ok, 1) << r.diag.text;
-  EXPECT_EQ(r.help.general, 1);
+  EXPECT_EQ(r.compiled.general, 1);
   // Words become their codes; an empty line is one space; a line starting
   // with "-" or "~" gets the word prefix; "`" is the byte 2.
-  EXPECT_EQ(build_help_file(r.help), bytes({'-', 3, 147, ' ', 157, 0xFF, ' ', 0xFF, 175, '-', '1', ' ', 148, ' ',
+  EXPECT_EQ(build_help_file(r.compiled), bytes({'-', 3, 147, ' ', 157, 0xFF, ' ', 0xFF, 175, '-', '1', ' ', 148, ' ',
                                             '~', '2', 0xFF, 'a', ' ', 2, 'z', 'i', 'p', 2, ' ', 172, 0xFF, 2, 'Z',
                                             'u', 'l', 'u', 2, 0xFF, '~'}));
 }
 
 TEST(HelpSource, TopicsGetTheirOffsetsAndTheRestStayZero) {
-  HelpResult r = compile_help("help topics\ntopic 2\nanchor 1\n|x\ntopic 18\n|y\n");
+  Result<CompiledHelp> r = compile_help("help topics\ntopic 2\nanchor 1\n|x\ntopic 18\n|y\n");
   ASSERT_EQ(r.ok, 1) << r.diag.text;
-  std::string file = build_help_file(r.help);
+  std::string file = build_help_file(r.compiled);
   ASSERT_EQ(file.size(), 76u + 5 + 3);
   const uint8_t* header = reinterpret_cast<const uint8_t*>(file.data());
   for (int topic = 1; topic <= 19; ++topic) {
@@ -63,7 +58,7 @@ TEST(HelpSource, TopicsGetTheirOffsetsAndTheRestStayZero) {
     EXPECT_EQ(get_u32le(header + (topic - 1) * 4), expected) << topic;
   }
   EXPECT_EQ(file.substr(76), bytes({'-', 1, 'x', 0xFF, '~', 'y', 0xFF, '~'}));
-  EXPECT_EQ(r.help.anchors[2], 1 << 1);
+  EXPECT_EQ(r.compiled.anchors[2], 1 << 1);
 }
 
 TEST(HelpSource, RefusesWhatTheViewerWouldMisread) {
@@ -89,7 +84,7 @@ TEST(HelpSource, RefusesWhatTheViewerWouldMisread) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HelpResult r = compile_help(c.source);
+    Result<CompiledHelp> r = compile_help(c.source);
     EXPECT_EQ(r.ok, 0);
     EXPECT_NE(r.diag.text.find("h.src:" + std::to_string(c.line) + ": error " + std::to_string(c.error) + ":"),
               std::string::npos)
@@ -106,15 +101,15 @@ TEST(HelpSource, ATopicMustFitTheViewersBuffer) {
   std::string fits = "help topics\ntopic 1\n";
   for (int i = 0; i < 160; ++i) fits += row;
   EXPECT_EQ(compile_help(fits).ok, 1);
-  HelpResult over = compile_help(fits + "|x\n");
+  Result<CompiledHelp> over = compile_help(fits + "|x\n");
   EXPECT_EQ(over.ok, 0);
   EXPECT_NE(over.diag.text.find("error 44"), std::string::npos) << over.diag.text;
 }
 
 TEST(MessageSource, CompilesToKeyLinesAndText) {
-  MessageResult r = compile_messages("messages\nmessage 001\n|FIRST\n|  second\nmessage PEN-1\n|PENALTY\n");
+  Result<CompiledMessages> r = compile_messages("messages\nmessage 001\n|FIRST\n|  second\nmessage PEN-1\n|PENALTY\n");
   ASSERT_EQ(r.ok, 1) << r.diag.text;
-  EXPECT_EQ(build_message_file(r.messages), "#001\nFIRST\n  second\n#PEN-1\nPENALTY\n");
+  EXPECT_EQ(build_message_file(r.compiled), "#001\nFIRST\n  second\n#PEN-1\nPENALTY\n");
 }
 
 TEST(MessageSource, RefusesTextTheReportWouldMisread) {
@@ -137,7 +132,7 @@ TEST(MessageSource, RefusesTextTheReportWouldMisread) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MessageResult r = compile_messages(c.source);
+    Result<CompiledMessages> r = compile_messages(c.source);
     EXPECT_EQ(r.ok, 0);
     EXPECT_NE(r.diag.text.find("m.src:" + std::to_string(c.line) + ": error"), std::string::npos) << r.diag.text;
   }

@@ -99,4 +99,24 @@ TEST(Inspect, LinesShowTheAttachmentLinesAndTheSharedSlots) {
   EXPECT_EQ(rows["1.federal_agi"][3], "$");
 }
 
+// --topic: a help text as the viewer loads it, anchors before their lines.
+TEST(Inspect, TopicShowsAFormsHelpWithItsAnchorsAndHighlights) {
+  int status = 0;
+  std::string out = run(std::string("--topic ") + ZI93_PROGRAM_DIR + " ZI93.H93 15", &status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(out.rfind("anchor 1\n|`TAX COMPUTATION - NEW YORK AGI OVER $100,000`\n", 0), 0u) << out;
+  // Dictionary words come out as the words they stand for.
+  EXPECT_NE(out.find("the State tax"), std::string::npos) << out;
+}
+
+TEST(Inspect, TopicReportsWhatTheViewerWouldShowInstead) {
+  int status = 0;
+  std::string out = run(std::string("--topic ") + ZI93_PROGRAM_DIR + " ZI93.H93 19", &status);
+  EXPECT_NE(out.find("Help not available for this topic"), std::string::npos) << out;
+  EXPECT_EQ(status, 1);
+  out = run(std::string("--topic ") + ZI93_PROGRAM_DIR + " NONE.H93 0", &status);
+  EXPECT_NE(out.find("Help file must be installed on hard drive"), std::string::npos) << out;
+  EXPECT_EQ(status, 1);
+}
+
 }  // namespace

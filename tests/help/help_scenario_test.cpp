@@ -162,6 +162,19 @@ TEST(HelpScenario, AltKOnAFilledSingleReturnHasNothingToReportAndRemovesTheRepor
   EXPECT_FALSE(dir.exists(kReviewReportFile));
 }
 
+TEST(HelpScenario, AReportThatCannotBeCreatedShowsNothing) {
+  ProgramDirectory dir;
+  // A directory of the report's name: the file cannot be created there.
+  ASSERT_EQ(std::system(("mkdir '" + dir.file(kReviewReportFile) + "'").c_str()), 0);
+  ScenarioResult r = run_scenario(dir, "1<A-k><dump><F1><dump>", {"--arg", "1"});
+  ASSERT_GE(r.dumps.size(), 2u) << r.output;
+  EXPECT_FALSE(r.dumps[0].contains(kHelpEndNotice));
+  EXPECT_TRUE(r.dumps[0].contains("Your first name and initial"));
+  EXPECT_NE(r.dumps[0].text(25, 1, 80).find("F1 Help"), std::string::npos) << r.dumps[0].text(25, 1, 80);
+  // The main screens file is back: the help menu still comes up.
+  EXPECT_TRUE(r.dumps[1].contains("Help for this form"));
+}
+
 TEST(HelpScenario, TheReviewFromTheHelpMenuListsTheFindings) {
   ProgramDirectory dir;
   ScenarioResult r = run_scenario(dir, "1<F1>2<dump><F10>", {"--arg", "1"});
