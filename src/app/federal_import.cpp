@@ -4,16 +4,19 @@
 #include <cstring>
 
 #include "app/menu_targets.h"
+#include "editor/result_line.h"
 #include "federal/prime_file.h"
 #include "federal/transfer.h"
 #include "files/return_directory_screen.h"
 #include "files/return_identity.h"
 #include "money/money.h"
 #include "settings/settings.h"
+#include "ui/kept_keys.h"
 #include "ui/messages.h"
 
 int import_prime_data() {
   g_return_directory.stale = 1;
+  KeptKeys editor_keys = keep_keys_of_screen();
   char marks[kDirectoryEntryMax];
   // The list's F3 changes the federal data directory itself, as the load
   // list changes the data directory.
@@ -22,6 +25,7 @@ int import_prime_data() {
   const char* name = nullptr;
   for (int e = 0; chosen == 1 && e < g_return_directory.count && !name; ++e)
     if (marks[e] != kMarkBlank) name = g_return_directory.entries[e].name;
+  restore_keys_of_screen(editor_keys);
   if (!name) {
     g_return_directory.stale = 1;
     return 27;
@@ -30,7 +34,9 @@ int import_prime_data() {
   copy_text(chosen_name, name, 8);
   char path[kDosPathMax];
   make_path(path, directory, chosen_name, kFederalExtension);
-  int result = transfer_prime_file(path, chosen_name);
+  // The notice's recalculation shows its own trouble; what comes back is
+  // the file's.
+  int result = transfer_prime_file(path, chosen_name, recalculate_with_notice);
   g_return_directory.stale = 1;
   if (result != 0) {
     show_message(static_cast<MessageCode>(result));
