@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "calc/recalc.h"
+#include "files/return_dialogs.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
 #include "fuzz/fuzz_support.h"
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tour_editor();
   DosFile* out = dos_open("RESAVED.NY3", "wb");
   if (out) {
-    write_return_records(out);
+    MessageCode error = 0;
+    write_return_records(out, &error);
     dos_close(out);
   }
   return 0;
