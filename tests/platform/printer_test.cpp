@@ -77,9 +77,13 @@ TEST_F(PrinterTest, ACommandPortGetsTheBytesRawAndIsWaitedFor) {
   EXPECT_EQ(printer_end_job(1), 1);  // waits, so the file is complete
   EXPECT_EQ(read(path), bytes);
 
-  map_printer_port(4, "|false");
+  // A command that takes the bytes and then fails loses the job.
+  std::string failing = dir_ + "/takes-and-fails";
+  std::ofstream(failing) << "#!/bin/sh\ncat >/dev/null\nexit 3\n";
+  fs::permissions(failing, fs::perms::owner_all);
+  map_printer_port(4, ("|" + failing).c_str());
   ASSERT_EQ(print(4, "A"), 1);
-  EXPECT_EQ(printer_end_job(4), 0);  // a command that fails loses the job
+  EXPECT_EQ(printer_end_job(4), 0);
 
   map_printer_port(2, "|zi93-no-such-command");
   EXPECT_EQ(printer_status(2), kPrinterNotReady);
