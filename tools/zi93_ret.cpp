@@ -5,7 +5,7 @@
 //   zi93-ret set PROGRAM_DIR FILE.NY3 ASSIGNMENT...
 //   zi93-ret show [--recalc] PROGRAM_DIR FILE.NY3
 //   zi93-ret print PROGRAM_DIR FILE.NY3 [--mode 1|2|3|4] [--other-mode 1|2|3]
-//                  [--printer 1..6] [--out FILE]
+//                  [--printer 1..6] [--out FILE] [--pdf FILE.pdf]
 //   zi93-ret import PROGRAM_DIR FILE.NY3 FEDERAL.R93
 //
 // The program runs with its data files from PROGRAM_DIR and no screen or
@@ -58,6 +58,7 @@
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "platform/printer.h"
+#include "print/pdf_writer.h"
 #include "print/print_jobs.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
@@ -81,7 +82,7 @@ int usage() {
       "       zi93-ret set PROGRAM_DIR FILE.NY3 ASSIGNMENT...\n"
       "       zi93-ret show [--recalc] PROGRAM_DIR FILE.NY3\n"
       "       zi93-ret print PROGRAM_DIR FILE.NY3 [--mode 1|2|3|4] [--other-mode 1|2|3]\n"
-      "                      [--printer 1..6] [--out FILE]\n"
+      "                      [--printer 1..6] [--out FILE] [--pdf FILE.pdf]\n"
       "       zi93-ret import PROGRAM_DIR FILE.NY3 FEDERAL.R93\n",
       stderr);
   return 2;
@@ -261,6 +262,7 @@ struct PrintRequest {
   char other_mode = 0;
   char printer = 0;
   const char* out = nullptr;
+  const char* pdf = nullptr;  // the printed pages drawn as a PDF file
 };
 
 // The options of `print` after its two paths. 1/0.
@@ -274,6 +276,7 @@ int parse_print_options(int argc, char** argv, int first, PrintRequest* request)
     else if (option == "--other-mode" && c >= '1' && c <= '3') request->other_mode = c;
     else if (option == "--printer" && c >= '1' && c <= '6') request->printer = c;
     else if (option == "--out" && value[0]) request->out = value;
+    else if (option == "--pdf" && value[0]) request->pdf = value;
     else return 0;
   }
   return 1;
@@ -298,6 +301,21 @@ int print_as_menu_does(const PrintRequest& request, const char* out_host) {
   const int result = print_return();
   const int whole = close_print_output();
   return result == kJobDone && whole;
+}
+
+// The printed bytes in raw_host drawn as the pages of the printer kind in
+// the settings, into pdf_host. 1/0.
+int draw_printed_pdf(const char* raw_host, const char* pdf_host) {
+  std::FILE* raw = std::fopen(raw_host, "rb");
+  if (!raw) return 0;
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, raw)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  const int read_whole = !std::ferror(raw);
+  std::fclose(raw);
+  return read_whole && write_job_pdf(bytes.data(), bytes.size(),
+                                     printer_family_of(g_settings.printer.printer_kind), pdf_host) > 0;
 }
 
 }  // namespace
@@ -359,6 +377,29 @@ int main(int argc, char** argv) {
     if (!out || std::fclose(out) != 0 || !realpath(print_request.out, out_host)) {
       std::fprintf(stderr, "zi93-ret: cannot write %s\n", print_request.out);
       return 2;
+    }
+  }
+  // --pdf: the printer's bytes (in --out, or else in a scratch file) are
+  // drawn as the PDF once the job has ended.
+  char pdf_host[PATH_MAX] = "";
+  char raw_scratch[PATH_MAX] = "";
+  if (print_request.pdf) {
+    std::FILE* pdf = std::fopen(print_request.pdf, "wb");
+    if (!pdf || std::fclose(pdf) != 0 || !realpath(print_request.pdf, pdf_host)) {
+      std::fprintf(stderr, "zi93-ret: cannot write %s\n", print_request.pdf);
+      return 2;
+    }
+    if (!print_request.out) {
+      const char* scratch_dir = std::getenv("TMPDIR");
+      if (!scratch_dir || scratch_dir[0] != '/') scratch_dir = "/tmp";
+      std::snprintf(raw_scratch, sizeof raw_scratch, "%s/zi93-print-XXXXXX", scratch_dir);
+      int fd = mkstemp(raw_scratch);
+      if (fd < 0) {
+        std::fprintf(stderr, "zi93-ret: no room for the printed bytes\n");
+        return 2;
+      }
+      close(fd);
+      std::strcpy(out_host, raw_scratch);
     }
   }
   if (chdir(program_dir) != 0) {
@@ -442,6 +483,11 @@ int main(int argc, char** argv) {
   if (status != 0 && !reported)
     std::fprintf(command == "show" ? stdout : stderr, "zi93-ret: %s\n", message_line().c_str());
   if (command == "print") printer_end_job(1);
+  if (command == "print" && pdf_host[0] && status == 0 && !draw_printed_pdf(out_host, pdf_host)) {
+    std::fprintf(stderr, "zi93-ret: cannot write %s\n", print_request.pdf);
+    status = 1;
+  }
+  if (raw_scratch[0]) unlink(raw_scratch);
   std::fflush(stdout);
   dos_close_all();
   return status;
