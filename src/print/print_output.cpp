@@ -28,6 +28,10 @@ int draw_job_as_pdf(const uint8_t* bytes, size_t length, const char* host_path) 
   return write_job_pdf(bytes, length, printer_family_of(g_settings.printer.printer_kind), host_path) > 0;
 }
 
+// Before a job asks whether the port is ready: a PDF port is ready only
+// once it has something to draw its jobs with.
+void install_pdf_drawing() { set_printer_job_renderer(draw_job_as_pdf); }
+
 int settings_port() {
   char p = g_settings.printer.printer_port;
   return p >= '1' && p <= '4' ? p - '0' : 1;
@@ -100,7 +104,7 @@ int open_print_output() {
   if (!out.to_file) {
     char name[sizeof g_return_id.name];
     copy_text(name, g_return_id.name, 8);
-    set_printer_job_renderer(draw_job_as_pdf);
+    install_pdf_drawing();
     printer_set_job_name(out.port, name);
   }
   out.open = 1;
@@ -161,6 +165,7 @@ int print_output_lost() { return g_print_output.failed; }
 int printer_ready() {
   if (print_option_is(kOptPrintToFile, 'Y')) return 1;
   const int port = settings_port();
+  install_pdf_drawing();
   while (printer_status(port) & kNotReadyBits) {
     show_message(kMsgPrinterNotReady);
     if (read_key() == kKeyEsc) return 0;
