@@ -93,8 +93,12 @@ int find_saved_return(const char* directory, const char* name, MessageCode* erro
 // and a backup is never lost before its successor exists. A failed step is
 // undone. The name becomes the return's name, and the form and copy that
 // were resident are resident again. 1, or 0 with *error: 2 (not a return
-// name), 5, 6 (the temporary file cannot be created), 10, 11 or 28; the
-// files are then as they were.
+// name), 5, 6 (the temporary file cannot be created), 10, 11 or 28. After a
+// failure the files are as they were, with two exceptions that keep both
+// returns: when the folder could not be flushed (5) the new files stand but
+// may not be on the disk yet; when a step and its undoing both failed (11)
+// the ".$$$" file is left holding the return that is not in the ".NY3"
+// (or, where the file system cannot swap, the old return is the ".BNY").
 int save_return_to(const char* directory, const char* name, int keep_backup, MessageCode* error);
 
 // Reads name (".NY3") from directory into the return in memory, which the

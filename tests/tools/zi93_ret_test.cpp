@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "form_lines.h"
+#include "forms/computed_lines.h"
 #include "support/scenario.h"
 
 namespace {
@@ -221,6 +223,34 @@ TEST(RetSet, AnOverriddenLineKeepsItsValueThroughRecalculation) {
   RetResult plain = show(dir, "PLAIN.NY3", true);
   EXPECT_TRUE(has(over.out, " taxable_income $ 2000000\n")) << over.out;
   EXPECT_FALSE(has(plain.out, " taxable_income $ 2000000\n")) << plain.out;
+}
+
+// Every main-form line that carries the "C" keeps a value put in with an
+// override through a whole recalculation, and a computed line without the
+// mark takes no override at all.
+TEST(RetSet, EveryMarkedMainFormLineKeepsItsOverride) {
+  ProgramDirectory dir;
+  for (int form = 1; form <= 3; ++form) {
+    SCOPED_TRACE(form);
+    std::vector<std::string> values = {"filing_status=2"};
+    std::vector<std::string> names;
+    for (const auto& [line_form, index] : overridable_lines()) {
+      if (line_form != form) continue;
+      names.push_back(kLineNameTable[form][index]);
+      values.push_back(names.back() + "!=1.23");
+    }
+    ASSERT_FALSE(names.empty());
+    std::string file = "OVR" + std::to_string(form) + ".NY3";
+    ASSERT_EQ(run_ret(dir, "new", file, {std::to_string(form)}).status, 0);
+    RetResult set = run_ret(dir, "set", file, values);
+    ASSERT_EQ(set.status, 0) << set.err;
+    RetResult shown = show(dir, file, true);
+    for (const std::string& name : names)
+      EXPECT_TRUE(has(shown.out, " " + name + " $ 123\n")) << name << "\n" << shown.out;
+  }
+  RetResult refused = run_ret(dir, "set", "OVR1.NY3", {"ny_agi_again!=1.23"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(has(refused.err, "takes no override")) << refused.err;
 }
 
 TEST(RetShow, RecalcComputesTheWholeReturnWithoutWritingIt) {
