@@ -45,22 +45,22 @@ std::string row(const std::string& number, const std::string& painting, const st
 }
 
 const std::string kPage = "page 1\n" + row("02", "Tax  ~~~~~~~~~~~~ [~]", "amount mark=X") +
-                          row("04", "  +----+") + row("05", "  |~~~~|", "note") + row("06", "  +----+  *", "");
+                          row("04 bold", "  +----+") + row("05", "  |~~~~|", "note") + row("06", "  +----+  *", "");
 
 TEST(PrintSource, OnePaintingGivesFullTextValuesAndGraphicSections) {
   PrintResult r = compile_print("print 5 T1 sections 1 2 4\n" + kPage);
   ASSERT_TRUE(r.ok) << r.diag.text;
   EXPECT_EQ(r.print.file_name, "T1.P93");
   EXPECT_EQ(r.print.graphic_name, "GXT1.P93");
-  // Section '1': each text at its column ("Tax" is a dictionary word, the
-  // rule a repeat), the values placed after it, 221 at each line's end and
-  // 240 in place of the last one.
+  // Section '1': texts and values from left to right, each at its column
+  // ("Tax" is a dictionary word, the rule a repeat), a bold row between the
+  // codes E and F, 221 at each line's end and 240 in place of the last one.
   std::string section1 = bytes({'/', '/', '1', kPageStart, '1', kLineEnd,
-                                kColumn, 1, 158, kColumn, 19, '[', ' ', ']',
-                                kColumn, 6, kField, 0, kColumn, 20, kCheckBox, 1, 1, 'X', kLineEnd,
+                                kColumn, 1, 158, kColumn, 6, kField, 0, kColumn, 19, '[', ' ', ']',
+                                kColumn, 20, kCheckBox, 1, 1, 'X', kLineEnd,
                                 kLineEnd,
-                                kColumn, 3, '+', kRepeat, '-', 3, '+', kLineEnd,
-                                kColumn, 3, '|', kColumn, 8, '|', kColumn, 4, kField, 2, kLineEnd,
+                                kCodeE, kColumn, 3, '+', kRepeat, '-', 3, '+', kCodeF, kLineEnd,
+                                kColumn, 3, '|', kColumn, 4, kField, 2, kColumn, 8, '|', kLineEnd,
                                 kColumn, 3, '+', kRepeat, '-', 3, '+', kColumn, 11, '*', kPageEnd});
   // Section '2': the values alone at the same cells, after the laser form.
   std::string section2 = bytes({'/', '/', '2', kPageStart, '1', kLaserForm, 'T', '1', 'L', '1', '*', kLineEnd,
@@ -77,7 +77,7 @@ TEST(PrintSource, OnePaintingGivesFullTextValuesAndGraphicSections) {
                                 158, kColumn, 6, kField, 0, kColumn, 19, '[',
                                 kColumn, 20, kCheckBox, 1, 1, 'X', kColumn, 21, ']', kLineEnd,
                                 kLineEnd,
-                                ' ', ' ', 0xDA, kRepeat, 0xC4, 3, 0xBF, kLineEnd,
+                                kCodeE, ' ', ' ', 0xDA, kRepeat, 0xC4, 3, 0xBF, kCodeF, kLineEnd,
                                 ' ', ' ', 0xB3, kColumn, 4, kField, 2, kColumn, 8, 0xB3, kLineEnd,
                                 ' ', ' ', 0xC0, kRepeat, 0xC4, 3, 0xD9, ' ', ' ', '*', kLineEnd,
                                 kPageEnd});

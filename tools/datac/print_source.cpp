@@ -337,14 +337,25 @@ void put_section_1_page(std::string* out, const PrintPage& page) {
   for (int r = 1; r <= last; ++r) {
     if (next < page.rows.size() && page.rows[next].row == r) {
       const PrintRow& row = page.rows[next++];
-      for (const Segment& segment : segments_of(row.text)) {
+      // Texts and values from left to right: a control code takes a place in
+      // the line buffer but no column on the paper, and a column move counts
+      // the codes placed so far as standing before it.
+      if (row.bold) put_byte(out, kCodeE);
+      std::vector<Segment> segments = segments_of(row.text);
+      size_t item = 0;
+      for (const Segment& segment : segments) {
+        for (; item < row.items.size() && row.items[item].column < segment.column; ++item) {
+          put_column(out, row.items[item].column);
+          put_item(out, row.items[item]);
+        }
         put_column(out, segment.column);
         put_text(out, segment.text);
       }
-      for (const PrintItem& item : row.items) {
-        put_column(out, item.column);
-        put_item(out, item);
+      for (; item < row.items.size(); ++item) {
+        put_column(out, row.items[item].column);
+        put_item(out, row.items[item]);
       }
+      if (row.bold) put_byte(out, kCodeF);
     }
     // The page end sends the last line itself.
     put_byte(out, r == last ? kPageEnd : kLineEnd);
@@ -388,6 +399,7 @@ void put_section_4_page(std::string* out, const PrintPage& page) {
     if (next < page.rows.size() && page.rows[next].row == r) {
       const PrintRow& row = page.rows[next++];
       std::string text = graphic_text(row, rules);
+      if (row.bold) put_byte(out, kCodeE);
       int from = 1;  // first column not yet sent
       int moved = 0;  // a value was sent, so the head's column is unknown
       auto send_text = [&](int to) {  // columns from..to-1
@@ -411,6 +423,7 @@ void put_section_4_page(std::string* out, const PrintPage& page) {
         from = item.column + item.cells;
       }
       send_text(kPaperColumns + 1);
+      if (row.bold) put_byte(out, kCodeF);
     }
     put_byte(out, kLineEnd);
   }
