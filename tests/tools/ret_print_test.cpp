@@ -79,7 +79,7 @@ TEST_F(RetPrint, PrintsTheReturnInEveryMode) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
   }
-  EXPECT_EQ(dir_.read_file("out.prn"), "\x1b(s10H\x1b&l6D" + line_at(0, "NAME: " + name) + page_end);
+  EXPECT_EQ(dir_.read_file("out.prn"), "\x1b(s10H\x1b&l6d0e66F" + line_at(0, "NAME: " + name) + page_end);
 }
 
 TEST_F(RetPrint, AMissingPrintFileOrABadOptionFails) {
