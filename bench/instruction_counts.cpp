@@ -4,6 +4,8 @@
 //   zi93-counts PROGRAM_DIR COPIES recalc      recalculate_all of the return
 //   zi93-counts PROGRAM_DIR COPIES keys KEYS   the editor on copy 0 taking
 //                                              KEYS, then leaving it
+//   zi93-counts PROGRAM_DIR COPIES print       the whole return printed in
+//                                              Draft to a file
 //
 // The return is an IT-201 with COPIES copies: a few supporting forms, the
 // rest supporting statements on the main form's income lines and on the
@@ -25,7 +27,12 @@
 #include "editor/editor_state.h"
 #include "editor/form_editor.h"
 #include "form_lines.h"
+#include "files/return_identity.h"
 #include "money/money.h"
+#include "print/print_jobs.h"
+#include "print/print_options.h"
+#include "print/print_output.h"
+#include "print/printer_driver.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
@@ -146,12 +153,19 @@ __attribute__((noinline)) void measured_recalculation() { recalculate_all(); }
 
 __attribute__((noinline)) void measured_editing() { edit_form_copy(0); }
 
+__attribute__((noinline)) int measured_printing() {
+  int result = print_return();
+  return close_print_output() && result == kJobDone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4 || (std::strcmp(argv[3], "recalc") != 0 && std::strcmp(argv[3], "keys") != 0) ||
+  if (argc < 4 ||
+      (std::strcmp(argv[3], "recalc") != 0 && std::strcmp(argv[3], "keys") != 0 &&
+       std::strcmp(argv[3], "print") != 0) ||
       (std::strcmp(argv[3], "keys") == 0 && argc != 5)) {
-    std::fputs("usage: zi93-counts PROGRAM_DIR COPIES recalc | keys KEYS\n", stderr);
+    std::fputs("usage: zi93-counts PROGRAM_DIR COPIES recalc | keys KEYS | print\n", stderr);
     return 2;
   }
   int copies = std::atoi(argv[2]);
@@ -184,6 +198,15 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[3], "recalc") == 0) {
       measured_recalculation();
       status = 0;
+    } else if (std::strcmp(argv[3], "print") == 0) {
+      // The return as computed, printed to TAX.LDT beside the work file.
+      recalculate_all();
+      copy_text(g_settings.print_dir, dos_work, kDirectoryWidth);
+      set_print_option(kOptPrintToFile, 'Y');
+      set_print_option(kOptPrintChoice, '1');
+      std::memcpy(g_return_id.name, "TAX     ", 9);
+      compile_init_string();
+      status = measured_printing() ? 0 : 1;
     } else {
       // Esc leaves the main form; the quit question is answered yes.
       g_feed.keys = std::string(argv[4]) + "^Y";
@@ -196,6 +219,8 @@ int main(int argc, char** argv) {
   dos_close_all();
   char work_host[kDosPathMax + 32];
   std::snprintf(work_host, sizeof work_host, "%s/%s%s", work_dir, kWorkFileName, kWorkFileExtension);
+  std::remove(work_host);
+  std::snprintf(work_host, sizeof work_host, "%s/TAX.LDT", work_dir);
   std::remove(work_host);
   rmdir(work_dir);
   return status;
