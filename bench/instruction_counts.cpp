@@ -4,6 +4,8 @@
 //   zi93-counts PROGRAM_DIR COPIES recalc      recalculate_all of the return
 //   zi93-counts PROGRAM_DIR COPIES keys KEYS   the editor on copy 0 taking
 //                                              KEYS, then leaving it
+//   zi93-counts PROGRAM_DIR COPIES print       the whole return printed in
+//                                              Draft to a file
 //
 // The return is an IT-201 with COPIES copies: a few supporting forms, the
 // rest supporting statements on the main form's income lines and on the
@@ -27,7 +29,12 @@
 #include "editor/form_editor.h"
 #include "files/return_file.h"
 #include "form_lines.h"
+#include "files/return_identity.h"
 #include "money/money.h"
+#include "print/print_jobs.h"
+#include "print/print_options.h"
+#include "print/print_output.h"
+#include "print/printer_driver.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
@@ -167,12 +174,19 @@ __attribute__((noinline)) void measured_recalculation() { recalculate_all(); }
 
 __attribute__((noinline)) void measured_editing() { edit_form_copy(0); }
 
+__attribute__((noinline)) int measured_printing() {
+  int result = print_return();
+  return close_print_output() && result == kJobDone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4 || (std::strcmp(argv[3], "recalc") != 0 && std::strcmp(argv[3], "keys") != 0) ||
+  if (argc < 4 ||
+      (std::strcmp(argv[3], "recalc") != 0 && std::strcmp(argv[3], "keys") != 0 &&
+       std::strcmp(argv[3], "print") != 0) ||
       (std::strcmp(argv[3], "keys") == 0 && argc != 5)) {
-    std::fputs("usage: zi93-counts PROGRAM_DIR COPIES recalc | keys KEYS\n", stderr);
+    std::fputs("usage: zi93-counts PROGRAM_DIR COPIES recalc | keys KEYS | print\n", stderr);
     return 2;
   }
   int copies = std::atoi(argv[2]);
@@ -205,6 +219,15 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[3], "recalc") == 0) {
       measured_recalculation();
       status = 0;
+    } else if (std::strcmp(argv[3], "print") == 0) {
+      // The return as computed, printed to TAX.LDT beside the work file.
+      recalculate_all();
+      copy_text(g_settings.print_dir, dos_work, kDirectoryWidth);
+      set_print_option(kOptPrintToFile, 'Y');
+      set_print_option(kOptPrintChoice, '1');
+      std::memcpy(g_return_id.name, "TAX     ", 9);
+      compile_init_string();
+      status = measured_printing() ? 0 : 1;
     } else {
       // Esc leaves the main form; the quit question is answered yes.
       g_feed.keys = std::string(argv[4]) + "^Y";
@@ -215,7 +238,8 @@ int main(int argc, char** argv) {
   std::printf("copies %d last copy %d total tax %ld\n", copies, g_copies.last_copy,
               static_cast<long>(line_amount(ref::f1::total_tax)));
   dos_close_all();
-  for (std::string file : {std::string(kWorkFileName) + kWorkFileExtension, std::string(kCountedReturn) + kReturnExtension})
+  for (std::string file : {std::string(kWorkFileName) + kWorkFileExtension, std::string(kCountedReturn) + kReturnExtension,
+                           std::string("TAX.LDT")})
     std::remove((std::string(work_dir) + "/" + file).c_str());
   rmdir(work_dir);
   return status;

@@ -1,19 +1,27 @@
 // Benchmarks of the work done between two keystrokes: recomputing a whole
-// return, switching between form definitions, drawing a form page. Run with
+// return, switching between form definitions, drawing a form page; and of
+// printing the whole return to a file. Run with
 // BUILD/zi93-bench (configure with -DZI93_BENCH=ON); the program directory is
 // the build's own.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "calc/lines.h"
 #include "calc/recalc.h"
 #include "calc/result_cells.h"
+#include "files/return_identity.h"
 #include "form_lines.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
+#include "print/print_jobs.h"
+#include "print/print_options.h"
+#include "print/print_output.h"
+#include "print/printer_driver.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/definitions.h"
@@ -79,6 +87,31 @@ void BM_DrawFormPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawFormPage);
+
+// The whole example return in Draft, to TAX.LDT in a scratch directory,
+// with the Epson 9-pin driver.
+void BM_PrintExampleReturn(benchmark::State& state) {
+  start_example_return();
+  char scratch[] = "/tmp/zi93benchXXXXXX";
+  if (!mkdtemp(scratch) || !host_to_dos_path(scratch, g_settings.print_dir, kDirectoryWidth)) {
+    state.SkipWithError("no scratch directory");
+    return;
+  }
+  load_printer_driver();
+  set_print_option(kOptPrintToFile, 'Y');
+  std::memcpy(g_return_id.name, "TAX     ", 9);
+  compile_init_string();
+  for (auto _ : state) {
+    set_print_option(kOptPrintChoice, '1');
+    benchmark::DoNotOptimize(print_return());
+    close_print_output();
+  }
+  char output[PATH_MAX];
+  std::snprintf(output, sizeof output, "%s/TAX.LDT", scratch);
+  std::remove(output);
+  rmdir(scratch);
+}
+BENCHMARK(BM_PrintExampleReturn);
 
 }  // namespace
 

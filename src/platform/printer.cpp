@@ -376,6 +376,32 @@ int printer_write(int number, uint8_t byte) {
   }
 }
 
+int printer_write_block(int number, const uint8_t* bytes, int count) {
+  PrinterPort* port = port_of(number);
+  if (!port || port->kind == kPortUnmapped || port->failed || count < 0) return 0;
+  if (is_pdf_port(port)) {
+    for (int i = 0; i < count; ++i)
+      if (!printer_write(number, bytes[i])) return 0;
+    return 1;
+  }
+  if (count == 0) return 1;
+  if (!open_port(port)) {
+    port->failed = 1;
+    return 0;
+  }
+  int done = 0;
+  while (done < count) {
+    ssize_t n = write(port->fd, bytes + done, static_cast<size_t>(count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      port->failed = 1;
+      return 0;
+    }
+    done += static_cast<int>(n);
+  }
+  return 1;
+}
+
 int printer_end_job(int number) {
   PrinterPort* port = port_of(number);
   if (!port) return 0;

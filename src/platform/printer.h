@@ -20,6 +20,8 @@ void init_printer_ports();
 void map_printer_port(int port, const char* target);  // port 1..4; null unmaps
 uint8_t printer_status(int port);
 int printer_write(int port, uint8_t byte);  // 1/0
+// The same for count bytes in one go; 1 when all of them were written.
+int printer_write_block(int port, const uint8_t* bytes, int count);
 // Ends the job: a command's pipe is closed and the command waited for; a
 // file is closed; a PDF port draws the job and delivers it. A port whose
 // write failed is ready again afterwards. Returns 1 when the job reached its

@@ -533,8 +533,13 @@ int print_form_copy(int copy_or_form) {
     if (copy_or_form < 0 || copy_or_form > g_copies.last_copy) return kPrintCopyDone;
     form = g_copies.entries[copy_or_form].form;
     if (form < 1 || form >= kFormCount) return kPrintCopyDone;
-    load_form(form);
-    select_copy(form, copy_or_form);
+    // A copy that cannot be brought in (its message shown) stops the job
+    // rather than print another copy's values.
+    if (!load_form(form)) {
+      show_message(kMsgProgramDisk);
+      return kPrintCopyNoData;
+    }
+    if (!select_copy(form, copy_or_form)) return kPrintCopyNoData;
     select_form(form);
     E.copy = copy_or_form;
   }

@@ -19,6 +19,7 @@ enum PrintCopyResult : int {
   kPrintCopyEsc = 27,     // the user pressed Esc: this copy and the job stop
   kPrintCopyNoFile = 40,  // the print file is missing: the whole job stops
   kPrintCopyLost = 5,     // the output channel failed: the whole job stops
+  kPrintCopyNoData = 19,  // the copy could not be made resident: the job stops
 };
 
 struct PrintEngine {

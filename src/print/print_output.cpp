@@ -65,11 +65,9 @@ int write_buffer() {
     }
     return 1;
   }
-  for (int i = 0; i < n; ++i) {
-    if (!printer_write(out.port, out.buffer[i])) {
-      lose_output();
-      return 0;
-    }
+  if (!printer_write_block(out.port, out.buffer, n)) {
+    lose_output();
+    return 0;
   }
   return 1;
 }

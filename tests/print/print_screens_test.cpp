@@ -135,3 +135,36 @@ TEST(PrintFromDisk, TwoMarkedReturnsPrintToTwoFilesNamedAfterThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A return made by zi93-ret prints the same bytes through the main menu's
+// print from disk (to LPT1 and to a file) as through zi93-ret print.
+TEST(PrintFromDisk, TheMenusAndZi93RetPrintTheSameBytes) {
+  ProgramDirectory dir;
+  const std::string ret = std::string(ZI93_BUILD_DIR) + "/zi93-ret ";
+  const std::string file = "'" + dir.path() + "' '" + dir.file("KOWALSKI.NY3") + "'";
+  ASSERT_EQ(std::system((ret + "new " + file + " 1 >/dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system((ret + "set " + file +
+                         " taxpayer_first_name=ROBERT taxpayer_last_name=KOWALSKI spouse_first_name=ELLEN"
+                         " spouse_last_name=MARCH filing_status=2 income_line_1=1187500 >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  ASSERT_EQ(std::system((ret + "print " + file + " --out '" + dir.file("headless.prn") + "' 2>/dev/null").c_str()),
+            0);
+  const std::string headless = dir.read_file("headless.prn");
+  ASSERT_NE(headless.find("KOWALSKI"), std::string::npos);
+
+  ScenarioResult r = run_scenario(dir, "2<F9><Enter>3<dump>", {"--lpt", dir.file("lpt1.prn")});
+  ASSERT_FALSE(r.dumps.empty()) << r.output;
+  EXPECT_TRUE(dir.read_file("lpt1.prn") == headless);
+
+  char dos[kDosPathMax];
+  ASSERT_TRUE(host_to_dos_path(dir.path().c_str(), dos, kDosPathMax));
+  dir.write_file("ZI93.OPT", std::string("D11NN1YNYYYN1YYN1Y\nb") + dos + "\n");
+  r = run_scenario(dir, "2<F9><Enter>3<dump>");
+  ASSERT_FALSE(r.dumps.empty()) << r.output;
+  EXPECT_TRUE(dir.read_file("KOWALSKI.LDT") == headless);
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// One example return printed whole with the shipped print files, drivers and
+// laser form files, compared with golden outputs in tests/print/golden:
+// joint filers of different surnames, a self-employed preparer without a
+// name, amounts over 1,000,000, a statement with some rows filled and an
+// other-income schedule. The goldens are stored through a filter that
+// shows the control bytes as tokens; ZI93_UPDATE_GOLDENS=1 writes them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "calc/lines.h"
+#include "calc/recalc.h"
+#include "editor/return_fixture.h"
+#include "form_lines.h"
+#include "print/print_engine.h"
+#include "print/print_jobs.h"
+#include "print/print_options.h"
+#include "print/print_output.h"
+#include "print/printer_driver.h"
+
+namespace {
+
+using namespace return_test;
+
+std::string read_host_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Printed bytes as readable text: CR LF ends a line (its trailing blanks
+// cut), other control bytes and bytes from 128 up become tokens.
+std::string readable(const std::string& bytes) {
+  static const char* const kNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                         "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                         "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                         "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+  std::string out, line;
+  auto end_line = [&]() {
+    line.erase(line.find_last_not_of(' ') + 1);
+    out += line + "\n";
+    line.clear();
+  };
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      end_line();
+      ++i;
+    } else if (c == '\f') {
+      line += "<FF>";
+      end_line();
+    } else if (c < 32) {
+      line += std::string("<") + kNames[c] + ">";
+    } else if (c >= 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "<%02X>", c);
+      line += hex;
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+  if (!line.empty()) end_line();
+  return out;
+}
+
+void set_settings_text(char* field, int width, const char* text) {
+  std::memset(field, ' ', static_cast<size_t>(width));
+  std::memcpy(field, text, std::strlen(text));
+  field[width] = 0;
+}
+
+class Golden : public ReturnFixture {
+ protected:
+  void SetUp() override {
+    ReturnFixture::SetUp();
+    for (const char* name : {"EPSON9.DRV", "HP.DRV"}) dir_.write(name, program(name));
+    // Every print file and laser form file of the program directory.
+    for (const auto& entry : std::filesystem::directory_iterator(ZI93_PROGRAM_DIR)) {
+      const std::string name = entry.path().filename().string();
+      const std::string ext = name.substr(name.find_last_of('.') + 1);
+      if (ext == "P93" || ext == "HP") dir_.write(name, program(name));
+    }
+    PrinterSettings& p = g_settings.printer;
+    std::memcpy(p.print_options, "11NN1YNYYYN1YYN1Y", 17);
+    p.printer_kind = '1';
+    p.code_mode = 'D';
+    read_printer_driver();
+    p.horizontal_offset_value = 0;
+    p.vertical_offset_value = 0;
+    set_settings_text(p.init_string, 40, "\\27 @");
+    compile_init_string();
+    char here[kDosPathMax];
+    dos_current_directory(here, kDosPathMax);
+    std::strcpy(g_settings.print_dir, here);
+    reset_print_engine();
+    make_example_return();
+  }
+
+  static std::string program(const std::string& name) {
+    return read_host_file(std::string(ZI93_PROGRAM_DIR) + "/" + name);
+  }
+
+  void make_example_return() {
+    Settings& s = g_settings;
+    set_settings_text(s.self_employed, 1, "X");
+    set_settings_text(s.preparer_name, 30, "");
+    set_settings_text(s.firm_name, 30, "HUDSON TAX SERVICE");
+    set_settings_text(s.address, 30, "40 STATE STREET");
+    set_settings_text(s.city, 20, "ALBANY");
+    set_settings_text(s.state, 2, "NY");
+    set_settings_text(s.zip, 10, "12207");
+    set_settings_text(s.ein, 11, "14-1234567");
+    set_settings_text(s.preparer_ssn, 11, "");
+    set_settings_text(s.phone, 12, "518-555-0142");
+    using namespace ref::f1;
+    set_line_text(taxpayer_first_name, "ROBERT A");
+    set_line_text(taxpayer_last_name, "KOWALSKI");
+    set_line_text(taxpayer_ssn, "123-45-6789");
+    set_line_text(taxpayer_occupation, "ENGINEER");
+    set_line_text(spouse_first_name, "ELLEN");
+    set_line_text(spouse_last_name, "MARCH");
+    set_line_text(spouse_ssn, "987-65-4321");
+    set_line_text(spouse_occupation, "PHYSICIAN");
+    set_line_text(mailing_address, "118 LARK STREET");
+    set_line_text(mailing_city, "ALBANY");
+    set_line_text(mailing_state, "NY");
+    set_line_text(mailing_zip, "12210");
+    set_line_text(county, "ALBANY");
+    set_line_char(filing_status, '2');
+    set_line_char(use_preparer, 'Y');
+    set_line_amount(income_line_1, 118750000);   // wages over $1,000,000
+    set_line_amount(income_line_2, 412550);
+    set_line_amount(state_tax_withheld, 8125000);
+    std::memcpy(g_return_id.name, "KOWALSKI", 9);
+
+    const int statement = support_of(0, kStatementLines[1]);
+    ASSERT_GT(statement, 0);
+    set_statement_row(statement, ref::f17::item_1_description, "FIRST SAVINGS BANK", ref::f17::item_1_amount,
+                      301250);
+    set_statement_row(statement, ref::f17::item_3_description, "HUDSON CREDIT UNION", ref::f17::item_3_amount,
+                      111300);
+    // The schedule may have several copies: the copies list offers a new one.
+    set_keys({kKeyEnter});
+    const int other = support_of(0, kOtherIncomeLine);
+    ASSERT_GT(other, 0);
+    make_resident(other);
+    set_line_text(ref::f18::other_1_kind, "PRIZE");
+    set_line_text(ref::f18::other_1_source, "STATE LOTTERY");
+    set_line_char(ref::f18::other_1_whose, 'T');
+    set_line_amount(ref::f18::other_1_amount, 250000);
+    ASSERT_EQ(recalculate_all(), 0);
+  }
+
+  std::string print_whole() {
+    EXPECT_EQ(print_return(), kJobDone);
+    EXPECT_EQ(close_print_output(), 1);
+    return dir_.read("KOWALSKI.LDT");
+  }
+
+  // Compares with the golden file, or writes it when asked to.
+  static void expect_golden(const std::string& name, const std::string& bytes) {
+    const std::string path = std::string(ZI93_SOURCE_DIR) + "/tests/print/golden/" + name + ".txt";
+    const std::string text = readable(bytes);
+    if (std::getenv("ZI93_UPDATE_GOLDENS")) {
+      std::ofstream(path, std::ios::binary) << text;
+      return;
+    }
+    const std::string golden = read_host_file(path);
+    ASSERT_FALSE(golden.empty()) << "no golden " << path;
+    EXPECT_TRUE(text == golden) << name << " differs from " << path;
+  }
+};
+
+TEST_F(Golden, TheExampleReturnInEachMode) {
+  struct Case {
+    const char* name;
+    char mode;
+    char printer;
+    int vertical;
+  } const kCases[] = {
+      {"draft", '1', '1', 0},        {"data_only_down_2", '2', '1', 2}, {"data_only_up_2", '2', '1', -2},
+      {"laser", '3', '5', 0},        {"graphic", '4', '1', 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    g_settings.printer.printer_kind = c.printer;
+    read_printer_driver();
+    g_settings.printer.vertical_offset_value = static_cast<int16_t>(c.vertical);
+    set_print_option(kOptMainMode, c.mode);
+    set_print_option(kOptOtherMode, c.mode == '4' ? '1' : c.mode);
+    expect_golden(c.name, print_whole());
+  }
+}
+
+TEST_F(Golden, ThreeCopiesOfEachFormInARowOrOfTheWholeReturn) {
+  const std::string one = print_whole();
+  set_print_option(kOptCopies, '3');
+  set_print_option(kOptCopiesPerForm, 'N');
+  EXPECT_TRUE(print_whole() == one + one + one);
+  // In a row: the same pages, each form's (and the statements') three times.
+  set_print_option(kOptCopiesPerForm, 'Y');
+  const std::string in_a_row = print_whole();
+  EXPECT_EQ(in_a_row.size(), 3 * one.size());
+  // The main form's three pages come first, three times over.
+  size_t main_form_end = 0;
+  for (int page = 0; page < 3; ++page) main_form_end = one.find('\f', main_form_end) + 1;
+  const std::string main_form = one.substr(0, main_form_end);
+  EXPECT_TRUE(in_a_row.substr(0, 3 * main_form.size()) == main_form + main_form + main_form);
+  EXPECT_NE(in_a_row, one + one + one);
+}
+
+}  // namespace
