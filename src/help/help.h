@@ -15,7 +15,6 @@ constexpr const char* kMessageFileMissing = "MESSAGE FILE NOT FOUND. RE-INSTALL 
 constexpr const char* kReviewHeading = "(XXXX)          TAX RETURN REVIEW";
 constexpr const char* kReviewTaxYear = "1993";
 constexpr int kReviewPageLines = 55;   // report lines on a printed page before a new one
-constexpr int kReviewMessageLineMax = 56;  // what the viewer's box shows of a line
 
 // Makes the named file the menu screens file (form 0) and reads it; 1/0.
 int use_screens_file(const char* name);

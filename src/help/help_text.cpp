@@ -3,9 +3,7 @@
 #include "help/help_text.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "money/money.h"
 #include "platform/byte_reader.h"
 #include "platform/bytes.h"
 #include "platform/dosfs.h"

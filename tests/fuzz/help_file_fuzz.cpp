@@ -1,14 +1,18 @@
-// Fuzz target of the help file reader: the input is a help file, loaded as
-// the topic its first byte picks (through the header of offsets) and as a
-// text without a header, and every page of it is drawn and moved through
-// with the viewer's keys. Nothing may be read or written outside the
-// viewer's buffer and the screen.
+// The help files as the viewer reads them: the first byte of the input
+// chooses the topic (0 to 20; 0 reads a file without the header of topics),
+// the rest is ZI93.H93. The topic and the text without its header are
+// loaded, every page is drawn from every anchor and moved through with the
+// viewer's keys, and the help menu opens the topic at a page as F1 does.
+// Nothing may be read or written outside the viewer's buffer and the screen.
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz_directory.h"
+#include "fuzz/fuzz_support.h"
+#include "help/help.h"
 #include "help/help_text.h"
 #include "platform/keys.h"
+#include "store/definitions.h"
+#include "store/forms.h"
 
 namespace {
 
@@ -17,12 +21,11 @@ void walk_pages() {
     g_help.first_shown = anchor >= 0 && anchor < kHelpAnchorCount ? g_help.anchors[anchor] : 0;
     draw_help_page();
   }
-  const KeyCode keys[] = {kKeyPgDn, kKeyDown, kKeyEnd, kKeyUp, kKeyPgUp, kKeyHome, 'x'};
-  for (KeyCode key : keys) {
+  for (KeyCode key : {kKeyPgDn, kKeyDown, kKeyEnd, kKeyUp, kKeyPgUp, kKeyHome, KeyCode{'x'}}) {
     move_help_view(key);
     draw_help_page();
   }
-  // Down to the last line, a page and a line at a time.
+  // To the last line, a page and a line at a time.
   for (int step = 0; step < 2 * kHelpBufferSize && help_page_end() < g_help.text_end; ++step) {
     move_help_view(step % 2 ? kKeyDown : kKeyPgDn);
     draw_help_page();
@@ -32,9 +35,16 @@ void walk_pages() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!write_fuzz_file("FUZZ.H93", data, size)) return 0;
-  int topic = size > 0 ? data[0] % (kHelpHeaderOffsets + 2) : 1;
-  if (load_help_text(topic, "FUZZ.H93")) walk_pages();
-  if (load_help_text(0, "FUZZ.H93")) walk_pages();
+  if (size == 0) return 0;
+  FuzzRun run;
+  const int topic = data[0] % (kHelpHeaderOffsets + 2);
+  DamagedFile help(kFormHelpFile, data + 1, size - 1);
+  if (load_help_text(topic, kFormHelpFile)) walk_pages();
+  if (load_help_text(0, kFormHelpFile)) walk_pages();
+  // F1 and 1 on the topic's form, at a page that may be past the anchors.
+  if (topic >= 1 && topic < kFormCount && load_form(topic)) {
+    queue_keys({'1', kKeyPgDn, kKeyEnd, kKeyPgUp, kKeyEsc});
+    help_menu(data[0] / (kHelpHeaderOffsets + 2));
+  }
   return 0;
 }

@@ -1,16 +1,19 @@
-// Fuzz target of the message file reader: the input is ZI93.MSG; the text of
-// every code the review writes is copied into a report, which the viewer
-// then loads and draws as the review shows it.
+// The review's message file as the report writer reads it: the input is
+// ZI93.MSG. The text of every code the review writes (and of an empty code)
+// is copied into the report, which the viewer then loads and pages through
+// as the review shows it.
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz_directory.h"
+#include "fuzz/fuzz_support.h"
 #include "help/help.h"
 #include "help/help_text.h"
 #include "platform/dosfs.h"
+#include "platform/keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!write_fuzz_file(kReviewMessageFile, data, size)) return 0;
+  FuzzRun run;
+  DamagedFile messages(kReviewMessageFile, data, size);
   DosFile* report = dos_open(kReviewReportFile, "wb");
   if (!report) return 0;
   for (const char* code : {"001", "002", "003", "004", "005", "006", "007", "008", "014", "PEN-1", ""})

@@ -175,13 +175,17 @@ TEST(HelpScenario, AReportThatCannotBeCreatedShowsNothing) {
   EXPECT_TRUE(r.dumps[1].contains("Help for this form"));
 }
 
-TEST(HelpScenario, TheReviewFromTheHelpMenuListsTheFindings) {
+TEST(HelpScenario, TheHelpMenuAndTheEditorMenuRunTheReviewToo) {
   ProgramDirectory dir;
-  ScenarioResult r = run_scenario(dir, "1<F1>2<dump><F10>", {"--arg", "1"});
-  ASSERT_FALSE(r.dumps.empty()) << r.output;
-  // An empty return: the address is the first finding.
-  EXPECT_EQ(box_row(r.dumps[0], kHelpFirstRow), "MAILING ADDRESS INCOMPLETE");
-  EXPECT_FALSE(dir.exists(kReviewReportFile));
+  for (const char* keys : {"1<F1>2<dump><F10><dump>", "1<F5>k<dump><F10><dump>"}) {
+    SCOPED_TRACE(keys);
+    ScenarioResult r = run_scenario(dir, keys, {"--arg", "1"});
+    ASSERT_GE(r.dumps.size(), 2u) << r.output;
+    // An empty return: the address is the first finding.
+    EXPECT_EQ(box_row(r.dumps[0], kHelpFirstRow), "MAILING ADDRESS INCOMPLETE");
+    EXPECT_TRUE(r.dumps[1].contains("Your first name and initial"));
+    EXPECT_FALSE(dir.exists(kReviewReportFile));
+  }
 }
 
 // Printed on LPT1: the heading with the return's name, the lines ended by
