@@ -6,6 +6,7 @@
 //   zi93-ret show [--recalc] PROGRAM_DIR FILE.NY3
 //   zi93-ret print PROGRAM_DIR FILE.NY3 [--mode 1|2|3|4] [--other-mode 1|2|3]
 //                  [--printer 1..6] [--out FILE]
+//   zi93-ret import PROGRAM_DIR FILE.NY3 FEDERAL.R93
 //
 // The program runs with its data files from PROGRAM_DIR and no screen or
 // keyboard. `new` saves an empty return on main form FORM (1, 2 or 3) as the
@@ -27,7 +28,10 @@
 // after recomputing the whole return with --recalc (the file is not
 // changed). NAME is "-" for a line without one; amounts (in cents) and
 // integers are decimal, texts and characters quoted with their trailing
-// blanks cut. `print` prints the whole return as the print menu's "whole
+// blanks cut. `import` takes the federal return FEDERAL.R93 over into the
+// saved return as the editor's F3 does (the return keeps its own name) and
+// saves it as F2 does; a federal file that cannot be read or is malformed
+// leaves the saved return as it was. `print` prints the whole return as the print menu's "whole
 // return" job does, in the print modes and for the printer kind given (by
 // default those of the program directory's ZI93.OPT), with the printer's
 // driver file; the printed bytes go to FILE (made afresh) or to standard
@@ -46,6 +50,7 @@
 #include "app/program.h"
 #include "calc/recalc.h"
 #include "editor/validation.h"
+#include "federal/transfer.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
 #include "money/money.h"
@@ -76,7 +81,8 @@ int usage() {
       "       zi93-ret set PROGRAM_DIR FILE.NY3 ASSIGNMENT...\n"
       "       zi93-ret show [--recalc] PROGRAM_DIR FILE.NY3\n"
       "       zi93-ret print PROGRAM_DIR FILE.NY3 [--mode 1|2|3|4] [--other-mode 1|2|3]\n"
-      "                      [--printer 1..6] [--out FILE]\n",
+      "                      [--printer 1..6] [--out FILE]\n"
+      "       zi93-ret import PROGRAM_DIR FILE.NY3 FEDERAL.R93\n",
       stderr);
   return 2;
 }
@@ -319,6 +325,8 @@ int main(int argc, char** argv) {
     }
   } else if (command == "print") {
     if (argc < 4 || !parse_print_options(argc, argv, 4, &print_request)) return usage();
+  } else if (command == "import") {
+    if (argc != 5) return usage();
   } else if (command == "set") {
     if (argc < 5) return usage();
     for (int i = 4; i < argc; ++i) {
@@ -338,6 +346,8 @@ int main(int argc, char** argv) {
   char return_file[PATH_MAX];
   bool file_found = command == "new" ? resolve_file(argv[first + 1], return_file)
                                      : realpath(argv[first + 1], return_file) != nullptr;
+  char host_federal[PATH_MAX] = "";
+  if (command == "import" && !realpath(argv[4], host_federal)) file_found = false;
   if (!realpath(argv[first], program_dir) || !file_found) {
     std::fprintf(stderr, "zi93-ret: no such directory or file\n");
     return 2;
@@ -356,6 +366,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   init_drive_map();
+  char federal_file[kDosPathMax] = "";
+  if (command == "import") {
+    if (!host_to_dos_path(host_federal, federal_file, kDosPathMax)) {
+      std::fprintf(stderr, "zi93-ret: no federal file %s\n", argv[4]);
+      return 2;
+    }
+  }
   char directory[kDirectoryWidth + 1];
   char name[kDosPathMax];
   char dos_program[kDosPathMax];
@@ -401,6 +418,10 @@ int main(int argc, char** argv) {
     if (load_as_menu_does(directory, name)) {
       if (command == "print") {
         if (print_as_menu_does(print_request, out_host)) status = 0;
+      } else if (command == "import") {
+        int refused = transfer_prime_file(federal_file, nullptr);
+        if (refused != 0) show_message(static_cast<MessageCode>(refused));
+        else if (save_as_f2_does(directory, name)) status = 0;
       } else if (command == "set") {
         if (!apply_assignments(assignments)) reported = true;
         else if (save_as_f2_does(directory, name)) status = 0;

@@ -4,5 +4,4 @@
 #include "app/menu_targets.h"
 
 void file_maintenance_menu() {}
-int import_prime_data() { return 27; }
 int delete_forms() { return -2; }

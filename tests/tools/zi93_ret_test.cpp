@@ -260,4 +260,52 @@ TEST(RetShow, NoCommandLeavesAnythingInTheTemporaryFolder) {
   std::filesystem::remove_all(temp);
 }
 
+// zi93-ret import: a federal file written by zi93-r93 taken over into a
+// saved return of each main form, the return keeping its own name.
+std::string write_federal(const ProgramDirectory& dir, const std::string& name, const std::string& text) {
+  dir.write_file(name + ".txt", text);
+  std::string line = std::string(ZI93_BUILD_DIR) + "/zi93-r93 " + quoted(dir.file(name + ".txt")) + " " +
+                     quoted(dir.file(name + ".R93"));
+  EXPECT_EQ(std::system(line.c_str()), 0) << line;
+  return dir.file(name + ".R93");
+}
+
+TEST(RetImport, TakesTheFederalFiguresIntoEachMainForm) {
+  ProgramDirectory dir;
+  std::string federal = write_federal(dir, "GREEN",
+                                      "header \"GREEN 1993\"\n"
+                                      "form 1\ntext 0 \"AL\" width 15\namount 103 30000.00\n"
+                                      "form 43\nchar 0 \"1\"\ntext 38 \"NY\"\namount 40 30000\namount 41 1500\n"
+                                      "end\n");
+  const char* wages_line[] = {"", " income_line_1 $ 3000000\n", " short_income_1 $ 3000000\n",
+                              " income_line_1 $ 3000000\n"};
+  for (int form = 1; form <= 3; ++form) {
+    SCOPED_TRACE(form);
+    std::string file = "R" + std::to_string(form) + ".NY3";
+    ASSERT_EQ(run_ret(dir, "new", file, {std::to_string(form)}).status, 0);
+    RetResult imported = run_ret(dir, "import", file, {federal});
+    ASSERT_EQ(imported.status, 0) << imported.err << imported.out;
+    RetResult shown = show(dir, file);
+    EXPECT_TRUE(has(shown.out, "return R" + std::to_string(form) + " \"GREEN 1993\"\n")) << shown.out;
+    EXPECT_TRUE(has(shown.out, " taxpayer_first_name A \"AL\"\n")) << shown.out;
+    EXPECT_TRUE(has(shown.out, wages_line[form])) << shown.out;
+    EXPECT_TRUE(has(shown.out, " state_tax_withheld $ 150000\n")) << shown.out;
+    // The transfer recalculated: the payments total has the tax withheld.
+    EXPECT_TRUE(has(shown.out, " total_payments $ 150000\n")) << shown.out;
+  }
+}
+
+TEST(RetImport, AFederalFileThatCannotBeReadLeavesTheSavedReturnAlone) {
+  ProgramDirectory dir;
+  make_return(dir, "KEEP.NY3", {"taxpayer_first_name=KEPT", "income_line_1=100.00"});
+  std::string before = dir.read_file("KEEP.NY3");
+  std::string broken = write_federal(dir, "BROKEN", "form 1\ntext 0 \"X\"\nraw 0500\n");
+  RetResult refused = run_ret(dir, "import", "KEEP.NY3", {broken});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(has(refused.err, "Error loading tax return")) << refused.err;
+  EXPECT_EQ(dir.read_file("KEEP.NY3"), before);
+  EXPECT_EQ(run_ret(dir, "import", "KEEP.NY3", {dir.file("NONE.R93")}).status, 2);
+  EXPECT_EQ(dir.read_file("KEEP.NY3"), before);
+}
+
 }  // namespace

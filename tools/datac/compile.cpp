@@ -87,7 +87,7 @@ int compile_sources(const std::vector<std::string>& paths, CompiledSet* set, Dia
       int line = first_directive(source.lines, &words);
       report(diag, SourcePos{path, line > 0 ? line : 1}, kErrDirective,
              "a source starts with \"catalog\", \"screens N\", \"form N\", \"area NAME forms ...\", "
-             "\"print N NAME\", \"help ...\" or \"messages\"");
+             "\"print N NAME\", \"help ...\", \"messages\" or \"prime main|common\"");
       continue;
     }
     sources.push_back(source);
@@ -147,6 +147,16 @@ int compile_sources(const std::vector<std::string>& paths, CompiledSet* set, Dia
       }
       set->messages = messages;
       set->have_messages = 1;
+    } else if (source.kind == kSourcePrime) {
+      PrimeSource prime;
+      if (!parse_prime_source(source.path, source.lines, &prime, diag)) continue;
+      int* have = prime.main ? &set->have_prime_main : &set->have_prime_common;
+      if (*have) {
+        report(diag, prime.pos, kErrDuplicateSource, prime.main ? "prime main" : "prime common");
+        continue;
+      }
+      *have = 1;
+      (prime.main ? set->prime_main : set->prime_common) = prime;
     }
   }
   if (!set->have_catalog && diag->errors == 0)
@@ -184,6 +194,7 @@ int compile_sources(const std::vector<std::string>& paths, CompiledSet* set, Dia
     have_print[form] = 1;
     set->prints.push_back(print);
   }
+  if (diag->errors == 0) compile_prime_tables(set, diag);
   return diag->errors == 0;
 }
 
@@ -232,6 +243,7 @@ int run_datac(int argc, const char* const* argv, std::string* err) {
       outputs.push_back({program_dir + "/NYSCRN" + std::to_string(n) + ".H93", build_help_file(set.help[n])});
   if (set.have_messages) outputs.push_back({program_dir + "/ZI93.MSG", build_message_file(set.messages)});
   outputs.push_back({generated_dir + "/form_lines.h", build_line_header(set)});
+  outputs.push_back({generated_dir + "/prime_tables.h", build_prime_header(set)});
   int status = 0;
   for (const Output& output : outputs) {
     if (!write_if_changed(output.path, output.bytes)) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "federal/prime_row.h"
 #include "store/forms.h"
 
 // ---- Diagnostics --------------------------------------------------------
@@ -57,6 +58,8 @@ enum DatacError : int {
   kErrTopic = 43,           // topic outside 1..18 or given twice
   kErrHelpSize = 44,        // help text over the viewer's buffer
   kErrMessage = 45,         // message code unusable or repeated, or without text
+  kErrPrimeTarget = 46,     // mapping row names no such line or import target
+  kErrPrimeAction = 47,     // mapping row's action unknown or unfit for its target
 };
 
 // Messages collected while compiling, each "FILE:LINE: error N: text".
@@ -233,7 +236,7 @@ std::string build_message_file(const CompiledMessages& messages);
 // What a source's first directive says it is.
 enum SourceKind : int {
   kSourceUnknown = 0, kSourceCatalog, kSourceScreens, kSourceForm, kSourceArea, kSourcePrint,
-  kSourceHelp, kSourceMessages
+  kSourceHelp, kSourceMessages, kSourcePrime
 };
 SourceKind classify_source(const std::vector<std::string>& lines);
 
@@ -351,6 +354,27 @@ std::string describe_print_file(const std::vector<PrintStep>& steps);
 // A laser form file written out readably: each escape sequence on a line.
 std::string describe_laser_file(const std::string& bytes);
 
+// ---- Federal mapping tables -------------------------------------------------
+
+// One row of a "prime main" or "prime common" source, before its names are
+// resolved against the compiled forms.
+struct PrimeSourceRow {
+  SourcePos pos;
+  int federal_form = 0, federal_line = 0, action = 0;
+  std::string line;    // main rows: NAME (a line of the table's form) or fN.NAME
+  std::string target;  // an import target; empty = the line itself
+  uint32_t tables = 0; // main rows: bit t for the main table of form t
+};
+
+struct PrimeSource {
+  SourcePos pos;
+  int main = 0;  // 1 for "prime main", 0 for "prime common"
+  std::vector<PrimeSourceRow> rows;
+};
+
+int parse_prime_source(const std::string& file, const std::vector<std::string>& lines,
+                       PrimeSource* out, Diagnostics* diag);
+
 struct CompiledSet {
   CatalogSource catalog;
   int have_catalog = 0;
@@ -364,7 +388,17 @@ struct CompiledSet {
   int have_help[kGeneralHelpFileCount + 1] = {};
   CompiledMessages messages;
   int have_messages = 0;
+  PrimeSource prime_main, prime_common;
+  int have_prime_main = 0, have_prime_common = 0;
+  // The compiled tables, each ended by its end row: [0] common, [1..3] main.
+  std::vector<PrimeMapRow> prime_tables[4];
 };
+
+// Resolves the mapping rows' line and target names against the compiled
+// forms and checks each action against its target; 1, or 0 after reports.
+int compile_prime_tables(CompiledSet* set, Diagnostics* diag);
+// The text of prime_tables.h.
+std::string build_prime_header(const CompiledSet& set);
 
 // The bytes of ZI93.S93: the 19 offsets, then the definitions of forms 1..18.
 std::string build_definitions_file(const CompiledSet& set);

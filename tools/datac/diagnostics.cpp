@@ -57,6 +57,8 @@ constexpr ErrorEntry kErrors[] = {
     {kErrTopic, "topic must be one of forms 1 to 18, once"},
     {kErrHelpSize, "help text over the viewer's 8800 bytes"},
     {kErrMessage, "message cannot be used"},
+    {kErrPrimeTarget, "no such line or import target"},
+    {kErrPrimeAction, "action unknown or unfit for its target"},
 };
 
 }  // namespace
@@ -156,6 +158,7 @@ SourceKind classify_source(const std::vector<std::string>& lines) {
   if (words[0] == "print") return kSourcePrint;
   if (words[0] == "help") return kSourceHelp;
   if (words[0] == "messages") return kSourceMessages;
+  if (words[0] == "prime") return kSourcePrime;
   return kSourceUnknown;
 }
 

@@ -1,0 +1,40 @@
+// The editor's "Prime" command on the screen: the federal program's saved
+// returns offered in the file list, and the transfer's failure shown on the
+// message row.
+#include <cstring>
+
+#include "app/menu_targets.h"
+#include "federal/prime_file.h"
+#include "federal/transfer.h"
+#include "files/return_directory.h"
+#include "files/return_identity.h"
+#include "money/money.h"
+#include "settings/settings.h"
+#include "ui/messages.h"
+
+int import_prime_data() {
+  g_return_directory.stale = 1;
+  char marks[kDirectoryEntryMax];
+  // The list's F3 changes the federal data directory itself, as the load
+  // list changes the data directory.
+  char* directory = g_settings.federal_data_dir;
+  int chosen = choose_files(directory, kFederalExtension, kListFederal, marks);
+  const char* name = nullptr;
+  for (int e = 0; chosen == 1 && e < g_return_directory.count && !name; ++e)
+    if (marks[e] != kMarkBlank) name = g_return_directory.entries[e].name;
+  if (!name) {
+    g_return_directory.stale = 1;
+    return 27;
+  }
+  char chosen_name[9];
+  copy_text(chosen_name, name, 8);
+  char path[kDosPathMax];
+  make_path(path, directory, chosen_name, kFederalExtension);
+  int result = transfer_prime_file(path, chosen_name);
+  g_return_directory.stale = 1;
+  if (result != 0) {
+    show_message(static_cast<MessageCode>(result));
+    return 27;
+  }
+  return 1;
+}
