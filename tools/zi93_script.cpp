@@ -1,13 +1,14 @@
 // zi93-script: runs ZI93 on the scripted console.
 //
 //   zi93-script [--arg TEXT] [--clock "MM/DD/YY HH:MM"] [--attrs] [--lpt FILE]
-//               PROGRAM_DIR [KEYS_FILE]
+//               [--writes-left N] PROGRAM_DIR [KEYS_FILE]
 //
 // Keys come from KEYS_FILE or standard input: each character types itself;
 // lines starting with '#' are comments and line ends are no keys; <Enter>
 // <Esc> <Tab> <S-Tab> <BS> <Up> <Down> <Left> <Right> <Home> <End> <PgUp>
 // <PgDn> <Ins> <Del> <C-End> <F1>..<F12> <A-x> <Caps> <Num> <lt> <hash> and
-// <dump> name the others.
+// <dump> name the others. --writes-left N lets only the first N file writes
+// of the run write anything, as on a disk that fills up.
 #include <unistd.h>
 
 #include <climits>
@@ -28,7 +29,7 @@ constexpr int kMaxScript = 4 * 1024 * 1024;
 
 int usage() {
   std::fputs("usage: zi93-script [--arg TEXT] [--clock \"MM/DD/YY HH:MM\"] [--attrs] "
-             "[--lpt FILE] PROGRAM_DIR [KEYS_FILE]\n",
+             "[--lpt FILE] [--writes-left N] PROGRAM_DIR [KEYS_FILE]\n",
              stderr);
   return 2;
 }
@@ -48,13 +49,19 @@ int main(int argc, char** argv) {
   const char* clock = "04/15/94 09:30";
   const char* lpt = nullptr;
   int attrs = 0;
+  int writes_left = -1;
   int i = 1;
   for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
     if (std::strcmp(argv[i], "--attrs") == 0) attrs = 1;
     else if (std::strcmp(argv[i], "--arg") == 0 && i + 1 < argc) arg = argv[++i];
     else if (std::strcmp(argv[i], "--clock") == 0 && i + 1 < argc) clock = argv[++i];
     else if (std::strcmp(argv[i], "--lpt") == 0 && i + 1 < argc) lpt = argv[++i];
-    else return usage();
+    else if (std::strcmp(argv[i], "--writes-left") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      long n = std::strtol(argv[++i], &end, 10);
+      if (*end != 0 || n < 0 || n > INT_MAX) return usage();
+      writes_left = static_cast<int>(n);
+    } else return usage();
   }
   if (i >= argc || argc - i > 2) return usage();
   const char* program_dir = argv[i];
@@ -96,6 +103,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zi93-script: %s\n", error);
     return 2;
   }
+  g_dos_writes_left = writes_left;
   char* program_argv[2] = {dos_exe, const_cast<char*>(arg)};
   int status = run_program(arg ? 2 : 1, program_argv);
   console_end(status);

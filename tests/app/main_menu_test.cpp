@@ -70,9 +70,9 @@ TEST(MainMenu, TheNextKeyClearsTheMessage) {
 }
 
 TEST(MainMenu, TargetsReturnToTheMenu) {
-  // Printing and file maintenance return at once; setup and the federal
+  // Printing returns at once; file maintenance, setup and the federal
   // link are left with Esc.
-  for (const char* keys : {"2", "5", "4<Esc>", "6<Esc>"}) {
+  for (const char* keys : {"2", "5<Esc>", "4<Esc>", "6<Esc>"}) {
     ProgramDirectory dir;
     ScenarioResult r = run_scenario(dir, std::string(keys) + "<dump>q");
     ASSERT_EQ(r.ending, "exit") << keys << r.output;

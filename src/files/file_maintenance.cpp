@@ -1,0 +1,105 @@
+// Copying, moving, deleting and restoring saved returns as files.
+#include "files/file_maintenance.h"
+
+#include <cstring>
+
+#include "files/return_file.h"
+#include "money/money.h"
+#include "platform/dosfs.h"
+#include "store/message_codes.h"
+
+namespace {
+
+// The ".$$$" path beside a ".NY3" path.
+void temporary_beside(const char* path, char* out) {
+  copy_text(out, path, kDosPathMax - 1);
+  char* dot = std::strrchr(out, '.');
+  char* slash = std::strrchr(out, '\\');
+  if (!dot || (slash && dot < slash)) dot = out + std::strlen(out);
+  copy_text(dot, kTemporaryExtension, 4);
+}
+
+bool same_text_ignoring_case(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
+    char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
+    if (x != y) return false;
+    if (x == 0) return true;
+  }
+}
+
+// Copies the whole file; 0, or the message. The file sizes tell a read
+// error from the end of the file.
+int copy_bytes(DosFile* from, DosFile* to) {
+  int32_t size = dos_file_size(from);
+  if (size < 0) return kMsgDiskDriveError;
+  static uint8_t block[kCopyBlockSize];
+  int32_t copied = 0;
+  while (copied < size) {
+    int32_t left = size - copied;
+    int want = left < kCopyBlockSize ? static_cast<int>(left) : kCopyBlockSize;
+    int got = dos_read(from, block, want);
+    if (got != want) return kMsgDiskDriveError;
+    if (dos_write(to, block, got) != got) return kMsgDisketteError;
+    copied += got;
+  }
+  return 0;
+}
+
+// 1 when both files hold the same bytes.
+bool files_equal(const char* a_path, const char* b_path) {
+  DosFile* a = dos_open(a_path, "rb");
+  DosFile* b = a ? dos_open(b_path, "rb") : nullptr;
+  bool equal = a && b && dos_file_size(a) == dos_file_size(b) && dos_file_size(a) >= 0;
+  static uint8_t block_a[kCopyBlockSize];
+  static uint8_t block_b[kCopyBlockSize];
+  while (equal) {
+    int got_a = dos_read(a, block_a, kCopyBlockSize);
+    int got_b = dos_read(b, block_b, kCopyBlockSize);
+    if (got_a != got_b || std::memcmp(block_a, block_b, static_cast<size_t>(got_a)) != 0) equal = false;
+    if (got_a < kCopyBlockSize) break;
+  }
+  if (a) dos_close(a);
+  if (b) dos_close(b);
+  return equal;
+}
+
+}  // namespace
+
+int copy_return_file(const char* from_path, const char* to_path, int move) {
+  if (same_text_ignoring_case(from_path, to_path) || dos_same_file(from_path, to_path)) return kCopySameFile;
+  DosFile* from = dos_open(from_path, "rb");
+  if (!from) return kMsgCantOpenTaxFile;
+  char temporary[kDosPathMax];
+  temporary_beside(to_path, temporary);
+  DosFile* to = dos_open(temporary, "wb");
+  if (!to) {
+    dos_close(from);
+    return kMsgCantCreateTaxFile;
+  }
+  int failure = copy_bytes(from, to);
+  dos_close(from);
+  if (!dos_flush(to) && failure == 0) failure = kMsgDisketteError;
+  if (!dos_close(to) && failure == 0) failure = kMsgDisketteError;
+  if (failure == 0 && !dos_rename(temporary, to_path)) failure = kMsgDisketteError;
+  if (failure != 0) {
+    dos_delete(temporary);
+    return failure;
+  }
+  if (move) {
+    // The return leaves its place only when its copy reads back whole.
+    if (!files_equal(from_path, to_path)) return kMsgDiskDriveError;
+    if (!dos_delete(from_path)) return kMsgDiskDriveError;
+  }
+  return 0;
+}
+
+int delete_saved_file(const char* path) { return dos_delete(path) ? 0 : kMsgDiskDriveError; }
+
+int restore_backup_file(const char* directory, const char* name) {
+  char backup[kDosPathMax];
+  char saved[kDosPathMax];
+  make_path(backup, directory, name, kBackupExtension);
+  make_path(saved, directory, name, kReturnExtension);
+  return dos_rename(backup, saved) ? 0 : kMsgDiskDriveError;
+}

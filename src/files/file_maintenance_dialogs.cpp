@@ -1,0 +1,307 @@
+// File maintenance on the screen: its menu (page 14 of the menu screens),
+// the copy and move dialog (page 15) with the progress box, deleting and
+// restoring saved returns from the file list, and deleting forms from the
+// return in memory through the check-mark list of copies.
+#include <cstring>
+
+#include "app/menu_targets.h"
+#include "editor/copies.h"
+#include "editor/editor_state.h"
+#include "files/file_maintenance.h"
+#include "files/file_maintenance_dialogs.h"
+#include "files/return_directory.h"
+#include "files/return_file.h"
+#include "files/return_identity.h"
+#include "form_lines.h"
+#include "money/money.h"
+#include "platform/dosfs.h"
+#include "settings/settings.h"
+#include "store/catalog.h"
+#include "store/copy_table.h"
+#include "store/definitions.h"
+#include "ui/entry.h"
+#include "ui/menus.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+namespace {
+
+constexpr int kTitlePage = 1;
+constexpr int kMaintenancePage = 14;
+constexpr int kCopyDialogPage = 15;
+constexpr int kSavedTop = 3;
+constexpr int kSavedBottom = 22;
+constexpr int kScreenWidth = 80;
+
+// The progress box of a copy or move.
+constexpr int kBoxTop = 12;
+constexpr int kBoxBottom = 15;
+constexpr int kBoxLeft = 17;
+constexpr int kBoxRight = 80;
+constexpr int kVerbRow = 13;
+constexpr int kToRow = 14;
+constexpr int kVerbColumn = 19;
+constexpr int kPathColumn = 29;
+constexpr int kPathRoom = kBoxRight - 1 - kPathColumn;
+
+constexpr const char* kDeleteQuestion = "Are you sure you want to delete?";
+constexpr const char* kDeletingStatus = "Deleting forms...";
+
+// The key bar and keys of whoever called, put back when a command ends.
+struct KeptKeys {
+  uint16_t key_bar[kKeyBarSlots];
+  KeyCode command_keys[kCommandKeyMax];
+  uint8_t page_keys_move;
+  int16_t last_field_exit;
+};
+
+KeptKeys keep_caller_keys() {
+  KeptKeys kept;
+  std::memcpy(kept.key_bar, g_ui.key_bar, sizeof kept.key_bar);
+  std::memcpy(kept.command_keys, g_ui.command_keys, sizeof kept.command_keys);
+  kept.page_keys_move = g_ui.page_keys_move;
+  kept.last_field_exit = g_ui.last_field_exit;
+  return kept;
+}
+
+void restore_caller_keys(const KeptKeys& kept) {
+  std::memcpy(g_ui.key_bar, kept.key_bar, sizeof kept.key_bar);
+  std::memcpy(g_ui.command_keys, kept.command_keys, sizeof kept.command_keys);
+  g_ui.page_keys_move = kept.page_keys_move;
+  g_ui.last_field_exit = kept.last_field_exit;
+  draw_key_bar();
+}
+
+void show_return_only_bar() {
+  reset_key_bar();
+  set_key_label(kKeyF10, kLabelReturn);
+  draw_key_bar();
+}
+
+bool any_marked(const char* marks, int count) {
+  for (int e = 0; e < count; ++e)
+    if (marks[e] != kMarkBlank) return true;
+  return false;
+}
+
+void point_menu_line(int line, char* value) {
+  if (line >= 0 && line < kMaxLines) g_menu_tables.lines[line].value = reinterpret_cast<uint8_t*>(value);
+}
+
+int field_width(int line) { return g_menu_tables.lines[line].width; }
+
+void blank_field(char* text, int width) {
+  std::memset(text, ' ', static_cast<size_t>(width));
+  text[width] = 0;
+}
+
+bool same_ignoring_case(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
+    char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
+    if (x != y) return false;
+    if (x == 0) return true;
+  }
+}
+
+// A bare drive letter, or a drive and colon, names the drive's root.
+void complete_directory(char* directory) {
+  trim_right(directory);
+  size_t length = std::strlen(directory);
+  if (length == 1) std::strcat(directory, ":\\");
+  else if (length == 2 && directory[1] == ':') std::strcat(directory, "\\");
+}
+
+// The two directories, edited until the user goes on (1) or leaves (0).
+// The field checks of the dialog refuse a TO directory equal to the FROM
+// one as it is left; the same checks run again when F2 is pressed on the
+// FROM field.
+int run_copy_dialog(char* from, char* to) {
+  prepare_dialog_keys();
+  load_form(kMenuForm);
+  point_menu_line(line::scrn1::copy_from_directory, from);
+  point_menu_line(line::scrn1::copy_to_directory, to);
+  for (;;) {
+    select_form(kMenuForm);
+    g_ui.current_attr = g_attrs.clear;
+    clear_window(0, 2, 1, 23, kScreenWidth);
+    g_ui.current_attr = g_attrs.normal;
+    draw_screen(kMenuForm, kTitlePage, 1);
+    g_ui.current_attr = g_attrs.menu;
+    draw_screen(kMenuForm, kCopyDialogPage, 1);
+    KeyCode key = edit_screen(kMenuForm, kCopyDialogPage);
+    if (key == kKeyEsc || key == kKeyF10) return 0;
+    if (key != kKeyF2 && key != '+') {
+      beep();
+      continue;
+    }
+    complete_directory(from);
+    complete_directory(to);
+    if (to[0] == 0) {
+      show_message(kMsgPathInvalid);
+    } else if (same_ignoring_case(from, to)) {
+      show_message(kMsgToSameAsFrom);
+    } else if (std::strlen(to) > 3 && !dos_exists(to)) {
+      show_message(kMsgPathInvalid);
+    } else {
+      return 1;
+    }
+    // The fields show the completed directories when the dialog comes back.
+    int from_width = field_width(line::scrn1::copy_from_directory);
+    int to_width = field_width(line::scrn1::copy_to_directory);
+    for (int i = static_cast<int>(std::strlen(from)); i < from_width; ++i) from[i] = ' ';
+    from[from_width] = 0;
+    for (int i = static_cast<int>(std::strlen(to)); i < to_width; ++i) to[i] = ' ';
+    to[to_width] = 0;
+  }
+}
+
+void put_clipped(int row, int column, const char* text, int room) {
+  char clipped[kScreenWidth + 1];
+  copy_text(clipped, text, room < kScreenWidth ? room : kScreenWidth);
+  put_text(row, column, clipped);
+}
+
+void show_progress(int move, const char* from_path, const char* to_path) {
+  g_ui.current_attr = g_attrs.box;
+  draw_box(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight);
+  g_ui.current_attr = g_attrs.menu;
+  put_text(kVerbRow, kVerbColumn, move ? "Moving...." : "Copying...");
+  put_clipped(kVerbRow, kPathColumn, from_path, kPathRoom);
+  put_text(kToRow, kVerbColumn, "     to...");
+  put_clipped(kToRow, kPathColumn, to_path, kPathRoom);
+}
+
+}  // namespace
+
+void copy_or_move_returns(int move) {
+  static char from[kDirectoryWidth + 1];
+  static char to[kDirectoryWidth + 1];
+  copy_text(from, g_settings.data_dir, kDirectoryWidth);
+  blank_field(to, kDirectoryWidth);
+  KeptKeys kept = keep_caller_keys();
+  int accepted = run_copy_dialog(from, to);
+  restore_caller_keys(kept);
+  if (!accepted) return;
+  g_return_directory.stale = 1;
+  char marks[kDirectoryEntryMax];
+  int chosen = choose_files(from, kReturnExtension, kListCopyMove, marks);
+  restore_caller_keys(kept);
+  if (chosen == 1) {
+    for (int e = 0; e < g_return_directory.count; ++e) {
+      if (marks[e] == kMarkBlank) continue;
+      char from_path[kDosPathMax];
+      char to_path[kDosPathMax];
+      make_path(from_path, from, g_return_directory.entries[e].name, kReturnExtension);
+      make_path(to_path, to, g_return_directory.entries[e].name, kReturnExtension);
+      // Equal paths, or two spellings of one file, are passed over: a copy
+      // onto itself would empty the return, and a move then delete it.
+      if (same_ignoring_case(from_path, to_path) || dos_same_file(from_path, to_path)) continue;
+      show_progress(move, from_path, to_path);
+      int result = copy_return_file(from_path, to_path, move);
+      if (result == 0 || result == kCopySameFile) continue;
+      show_message(static_cast<MessageCode>(result));
+      if (result == kMsgCantOpenTaxFile || result == kMsgCantCreateTaxFile) break;
+    }
+  }
+  g_return_directory.stale = 1;
+}
+
+void delete_returns() {
+  char marks[kDirectoryEntryMax];
+  KeptKeys kept = keep_caller_keys();
+  int chosen = choose_files(g_settings.data_dir, kReturnExtension, kListDelete, marks);
+  restore_caller_keys(kept);
+  g_return_directory.stale = 1;
+  if (chosen != 1 || !any_marked(marks, g_return_directory.count)) return;
+  if (!ask_yes_no(kDeleteQuestion)) return;
+  for (int e = 0; e < g_return_directory.count; ++e) {
+    if (marks[e] == kMarkBlank) continue;
+    char path[kDosPathMax];
+    make_path(path, g_settings.data_dir, g_return_directory.entries[e].name, kReturnExtension);
+    int result = delete_saved_file(path);
+    if (result != 0) {
+      show_message(static_cast<MessageCode>(result));
+      break;
+    }
+  }
+  g_return_directory.stale = 1;
+}
+
+void restore_backups() {
+  g_return_directory.stale = 1;
+  char marks[kDirectoryEntryMax];
+  KeptKeys kept = keep_caller_keys();
+  int chosen = choose_files(g_settings.data_dir, kBackupExtension, kListRestore, marks);
+  restore_caller_keys(kept);
+  for (int e = 0; chosen == 1 && e < g_return_directory.count; ++e) {
+    if (marks[e] == kMarkBlank) continue;
+    int result = restore_backup_file(g_settings.data_dir, g_return_directory.entries[e].name);
+    if (result != 0) {
+      show_message(static_cast<MessageCode>(result));
+      break;
+    }
+  }
+  g_return_directory.stale = 1;
+}
+
+void file_maintenance_menu() {
+  static uint8_t saved_rows[(kSavedBottom - kSavedTop + 1) * kScreenWidth * 2];
+  save_window(kSavedTop, 1, kSavedBottom, kScreenWidth, saved_rows);
+  KeptKeys kept = keep_caller_keys();
+  int16_t position = 0;
+  for (;;) {
+    show_return_only_bar();
+    select_form(kMenuForm);
+    load_form(kMenuForm);
+    g_ui.current_attr = g_attrs.clear;
+    clear_window(0, 2, 1, 23, kScreenWidth);
+    g_ui.current_attr = g_attrs.normal;
+    draw_screen(kMenuForm, kTitlePage, 1);
+    g_ui.current_attr = g_attrs.menu;
+    draw_screen(kMenuForm, kMaintenancePage, 1);
+    g_menu_position = position;
+    KeyCode key = read_menu_key(kMaintenancePage);
+    position = g_menu_position;
+    if (key == kKeyEsc || key == kKeyF10 || key == 'Q' || key == 'q') break;
+    switch (key) {
+      case '1': copy_or_move_returns(0); break;
+      case '2': delete_returns(); break;
+      case '3': restore_backups(); break;
+      case '4': copy_or_move_returns(1); break;
+      default:
+        show_message(kMsgInvalidValue);
+        continue;
+    }
+    restore_window(kSavedTop, 1, kSavedBottom, kScreenWidth, saved_rows);
+  }
+  restore_window(kSavedTop, 1, kSavedBottom, kScreenWidth, saved_rows);
+  restore_caller_keys(kept);
+}
+
+int delete_forms() {
+  if (check_copies(kDeleteFormsPage) != kKeyEnter) return kRefused;
+  const CheckList& list = g_check_list;
+  bool marked = false;
+  for (int r = 0; r < list.count; ++r) marked = marked || list.mark[r] != kMarkBlank;
+  if (list.count > 0 && list.mark[0] != kMarkBlank) {
+    show_message(kMsgCantDeleteMain);
+    return kNothingChosen;
+  }
+  if (!marked || !ask_yes_no(kDeleteQuestion)) return kNothingChosen;
+  bool deleted = false;
+  for (int r = 1; r < list.count; ++r) {
+    int copy = list.copy[r];
+    // A copy attached to one marked earlier went with it.
+    if (list.mark[r] == kMarkBlank || !copy_in_use(copy)) continue;
+    show_status(kDeletingStatus);
+    delete_copy(copy, 1);
+    deleted = true;
+  }
+  if (deleted) {
+    compact_copies();
+    clear_status();
+    g_editor.return_saved = 0;
+  }
+  return kNothingChosen;
+}
