@@ -9,7 +9,7 @@
 #include "editor/editor_state.h"
 #include "files/file_maintenance.h"
 #include "files/file_maintenance_dialogs.h"
-#include "files/return_directory.h"
+#include "files/return_directory_screen.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
 #include "form_lines.h"

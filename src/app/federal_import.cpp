@@ -6,7 +6,7 @@
 #include "app/menu_targets.h"
 #include "federal/prime_file.h"
 #include "federal/transfer.h"
-#include "files/return_directory.h"
+#include "files/return_directory_screen.h"
 #include "files/return_identity.h"
 #include "money/money.h"
 #include "settings/settings.h"
