@@ -19,15 +19,6 @@ void temporary_beside(const char* path, char* out) {
   copy_text(dot, kTemporaryExtension, 4);
 }
 
-bool same_text_ignoring_case(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
-    char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
-    if (x != y) return false;
-    if (x == 0) return true;
-  }
-}
-
 // Copies the whole file; 0, or the message. The file sizes tell a read
 // error from the end of the file.
 int copy_bytes(DosFile* from, DosFile* to) {
@@ -66,8 +57,19 @@ bool files_equal(const char* a_path, const char* b_path) {
 
 }  // namespace
 
+int same_path_text(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
+    char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
+    if (x != y) return 0;
+    if (x == 0) return 1;
+  }
+}
+
+int same_file_path(const char* a, const char* b) { return same_path_text(a, b) || dos_same_file(a, b); }
+
 int copy_return_file(const char* from_path, const char* to_path, int move) {
-  if (same_text_ignoring_case(from_path, to_path) || dos_same_file(from_path, to_path)) return kCopySameFile;
+  if (same_file_path(from_path, to_path)) return kCopySameFile;
   DosFile* from = dos_open(from_path, "rb");
   if (!from) return kMsgCantOpenTaxFile;
   char temporary[kDosPathMax];

@@ -4,6 +4,14 @@
 // returns 0 when done, or the MessageCode for the screen to show.
 #pragma once
 
+// 1 when two paths are the same text apart from letter case.
+int same_path_text(const char* a, const char* b);
+
+// 1 when two paths name one file: the same text apart from letter case, or
+// two spellings that resolve to one file (another drive letter mapped to
+// the same folder, "." and "..", a trailing backslash).
+int same_file_path(const char* a, const char* b);
+
 // copy_return_file's answer when the two paths name one file.
 constexpr int kCopySameFile = -1;
 

@@ -95,13 +95,17 @@ void blank_field(char* text, int width) {
   text[width] = 0;
 }
 
-bool same_ignoring_case(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
-    char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
-    if (x != y) return false;
-    if (x == 0) return true;
-  }
+// The page of the menu screens over the title screen, rows 2 to 23 cleared
+// first.
+void draw_over_title(int page) {
+  select_form(kMenuForm);
+  load_form(kMenuForm);
+  g_ui.current_attr = g_attrs.clear;
+  clear_window(0, 2, 1, 23, kScreenWidth);
+  g_ui.current_attr = g_attrs.normal;
+  draw_screen(kMenuForm, kTitlePage, 1);
+  g_ui.current_attr = g_attrs.menu;
+  draw_screen(kMenuForm, page, 1);
 }
 
 // A bare drive letter, or a drive and colon, names the drive's root.
@@ -122,13 +126,7 @@ int run_copy_dialog(char* from, char* to) {
   point_menu_line(line::scrn1::copy_from_directory, from);
   point_menu_line(line::scrn1::copy_to_directory, to);
   for (;;) {
-    select_form(kMenuForm);
-    g_ui.current_attr = g_attrs.clear;
-    clear_window(0, 2, 1, 23, kScreenWidth);
-    g_ui.current_attr = g_attrs.normal;
-    draw_screen(kMenuForm, kTitlePage, 1);
-    g_ui.current_attr = g_attrs.menu;
-    draw_screen(kMenuForm, kCopyDialogPage, 1);
+    draw_over_title(kCopyDialogPage);
     KeyCode key = edit_screen(kMenuForm, kCopyDialogPage);
     if (key == kKeyEsc || key == kKeyF10) return 0;
     if (key != kKeyF2 && key != '+') {
@@ -139,7 +137,7 @@ int run_copy_dialog(char* from, char* to) {
     complete_directory(to);
     if (to[0] == 0) {
       show_message(kMsgPathInvalid);
-    } else if (same_ignoring_case(from, to)) {
+    } else if (same_path_text(from, to)) {
       show_message(kMsgToSameAsFrom);
     } else if (std::strlen(to) > 3 && !dos_exists(to)) {
       show_message(kMsgPathInvalid);
@@ -196,7 +194,7 @@ void copy_or_move_returns(int move) {
       make_path(to_path, to, g_return_directory.entries[e].name, kReturnExtension);
       // Equal paths, or two spellings of one file, are passed over: a copy
       // onto itself would empty the return, and a move then delete it.
-      if (same_ignoring_case(from_path, to_path) || dos_same_file(from_path, to_path)) continue;
+      if (same_file_path(from_path, to_path)) continue;
       show_progress(move, from_path, to_path);
       int result = copy_return_file(from_path, to_path, move);
       if (result == 0 || result == kCopySameFile) continue;
@@ -208,6 +206,7 @@ void copy_or_move_returns(int move) {
 }
 
 void delete_returns() {
+  g_return_directory.stale = 1;
   char marks[kDirectoryEntryMax];
   KeptKeys kept = keep_caller_keys();
   int chosen = choose_files(g_settings.data_dir, kReturnExtension, kListDelete, marks);
@@ -252,14 +251,7 @@ void file_maintenance_menu() {
   int16_t position = 0;
   for (;;) {
     show_return_only_bar();
-    select_form(kMenuForm);
-    load_form(kMenuForm);
-    g_ui.current_attr = g_attrs.clear;
-    clear_window(0, 2, 1, 23, kScreenWidth);
-    g_ui.current_attr = g_attrs.normal;
-    draw_screen(kMenuForm, kTitlePage, 1);
-    g_ui.current_attr = g_attrs.menu;
-    draw_screen(kMenuForm, kMaintenancePage, 1);
+    draw_over_title(kMaintenancePage);
     g_menu_position = position;
     KeyCode key = read_menu_key(kMaintenancePage);
     position = g_menu_position;

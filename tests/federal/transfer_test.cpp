@@ -3,9 +3,11 @@
 // New York lines they reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "calc/lines.h"
@@ -348,6 +350,31 @@ TEST_F(Transfer, MissingOrMalformedFilesLeaveTheReturnAsItWas) {
   ASSERT_EQ(transfer(alone.end(), "GOOD"), 0);
   EXPECT_EQ(line_amount(ref::f1::income_line_1), 500);
   EXPECT_EQ(line_amount(ref::f1::state_tax_withheld), 0);
+}
+
+TEST_F(Transfer, AFileCutAnywhereIsTakenWholeOrNotAtAll) {
+  R93Bytes file;
+  file.header("CUT").form(1).text(0, "CY", 15).amount(103, 1000).count(79, 1);
+  add_wages(file, Wages{.state_wages = 900, .state_tax = 90, .locality = "NYC", .local_tax = 5});
+  file.form(4).amount(5, 70).character(6, 'X').end();
+  // Where each record ends: a file cut there is whole.
+  std::vector<size_t> ends;
+  for (size_t at = 0; at < file.bytes.size();) {
+    at += static_cast<uint8_t>(file.bytes[at]) | static_cast<uint8_t>(file.bytes[at + 1]) << 8;
+    ends.push_back(at);
+  }
+  for (size_t size = 1; size < file.bytes.size(); ++size) {
+    start(1);
+    set_line_amount(ref::f1::income_line_1, 4242);
+    Snapshot before = Snapshot::take();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.bytes.data());
+    int result = transfer_prime_bytes(bytes, static_cast<int>(size), "CUT");
+    bool whole = std::find(ends.begin(), ends.end(), size) != ends.end();
+    EXPECT_EQ(result, whole ? 0 : kMsgErrorLoading) << size;
+    if (!whole) {
+      EXPECT_TRUE(Snapshot::take() == before) << size;
+    }
+  }
 }
 
 TEST_F(Transfer, ReadingStopsAtTheEndRecordAndTextsStopAtTheirWidth) {
