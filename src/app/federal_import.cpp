@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/menu_targets.h"
+#include "editor/result_line.h"
 #include "federal/prime_file.h"
 #include "federal/transfer.h"
 #include "files/return_directory_screen.h"
@@ -30,7 +31,9 @@ int import_prime_data() {
   copy_text(chosen_name, name, 8);
   char path[kDosPathMax];
   make_path(path, directory, chosen_name, kFederalExtension);
-  int result = transfer_prime_file(path, chosen_name);
+  // The notice's recalculation shows its own trouble; what comes back is
+  // the file's.
+  int result = transfer_prime_file(path, chosen_name, recalculate_with_notice);
   g_return_directory.stale = 1;
   if (result != 0) {
     show_message(static_cast<MessageCode>(result));

@@ -534,7 +534,7 @@ void restore_resident(const Resident& r) {
 
 }  // namespace
 
-int transfer_prime_bytes(const uint8_t* bytes, int size, const char* new_name) {
+int transfer_prime_bytes(const uint8_t* bytes, int size, const char* new_name, RecalculateWhole recalculate_whole) {
   int table = main_form();
   if (table < 1 || table > 3) return kMsgErrorLoading;
   if (!check_prime_bytes(bytes, size, table, nullptr)) return kMsgErrorLoading;
@@ -560,12 +560,12 @@ int transfer_prime_bytes(const uint8_t* bytes, int size, const char* new_name) {
   finish_form_copy();
   replace_pensions();
   move_totals();
-  recalculate_all();
+  MessageCode trouble = recalculate_whole ? recalculate_whole() : recalculate_all();
   restore_resident(before);
-  return 0;
+  return trouble;
 }
 
-int transfer_prime_file(const char* dos_path, const char* new_name) {
+int transfer_prime_file(const char* dos_path, const char* new_name, RecalculateWhole recalculate_whole) {
   DosFile* file = dos_open(dos_path, "rb");
   if (!file) return kMsgDiskDriveError;
   int32_t file_size = dos_file_size(file);
@@ -580,5 +580,5 @@ int transfer_prime_file(const char* dos_path, const char* new_name) {
   // A file larger than the buffer is taken only when its useful part ends
   // inside it.
   if (file_size > kPrimeFileMax && !stopped) return kMsgErrorLoading;
-  return transfer_prime_bytes(g_prime_buffer.bytes, got, new_name);
+  return transfer_prime_bytes(g_prime_buffer.bytes, got, new_name, recalculate_whole);
 }

@@ -6,7 +6,9 @@
 #pragma once
 #include <cstdint>
 
+#include "calc/recalc.h"
 #include "money/money.h"
+#include "store/message_codes.h"
 
 constexpr int kPrimeTextWidth = 15;  // locality names and described-amount texts
 
@@ -45,14 +47,23 @@ struct ImportState {
 };
 extern ImportState g_import;
 
+// How the whole return is recomputed at the end: recalculate_all, or a
+// caller's with a notice on the screen.
+using RecalculateWhole = MessageCode (*)();
+
 // Runs the transfer from the federal file at dos_path into the return in
 // memory (a return must be in memory). The whole file is read and checked
-// first: 0 after a complete transfer; kMsgDiskDriveError when the file
-// cannot be read and kMsgErrorLoading when it is malformed, both with the
-// return exactly as it was. new_name (at most 8 characters; null = keep)
-// becomes the return's name once the file has passed its check. The forms
-// and copies resident before are resident again afterwards.
-int transfer_prime_file(const char* dos_path, const char* new_name);
+// first: kMsgDiskDriveError when the file cannot be read and
+// kMsgErrorLoading when it is malformed, both with the return exactly as it
+// was. Otherwise the transfer is made and the return recomputed: 0, or the
+// MessageCode that recalculate_whole returned (a copy it could not bring
+// in, whose figures are then not recomputed). new_name (at most 8
+// characters; null = keep) becomes the return's name once the file has
+// passed its check. The forms and copies resident before are resident
+// again afterwards.
+int transfer_prime_file(const char* dos_path, const char* new_name,
+                        RecalculateWhole recalculate_whole = recalculate_all);
 
 // The same on a file's bytes already in memory.
-int transfer_prime_bytes(const uint8_t* bytes, int size, const char* new_name);
+int transfer_prime_bytes(const uint8_t* bytes, int size, const char* new_name,
+                         RecalculateWhole recalculate_whole = recalculate_all);
