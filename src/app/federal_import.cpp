@@ -11,10 +11,12 @@
 #include "files/return_identity.h"
 #include "money/money.h"
 #include "settings/settings.h"
+#include "ui/kept_keys.h"
 #include "ui/messages.h"
 
 int import_prime_data() {
   g_return_directory.stale = 1;
+  KeptKeys editor_keys = keep_keys_of_screen();
   char marks[kDirectoryEntryMax];
   // The list's F3 changes the federal data directory itself, as the load
   // list changes the data directory.
@@ -23,6 +25,7 @@ int import_prime_data() {
   const char* name = nullptr;
   for (int e = 0; chosen == 1 && e < g_return_directory.count && !name; ++e)
     if (marks[e] != kMarkBlank) name = g_return_directory.entries[e].name;
+  restore_keys_of_screen(editor_keys);
   if (!name) {
     g_return_directory.stale = 1;
     return 27;

@@ -20,6 +20,7 @@
 #include "store/copy_table.h"
 #include "store/definitions.h"
 #include "ui/entry.h"
+#include "ui/kept_keys.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -46,31 +47,6 @@ constexpr int kPathRoom = kBoxRight - 1 - kPathColumn;
 
 constexpr const char* kDeleteQuestion = "Are you sure you want to delete?";
 constexpr const char* kDeletingStatus = "Deleting forms...";
-
-// The key bar and keys of whoever called, put back when a command ends.
-struct KeptKeys {
-  uint16_t key_bar[kKeyBarSlots];
-  KeyCode command_keys[kCommandKeyMax];
-  uint8_t page_keys_move;
-  int16_t last_field_exit;
-};
-
-KeptKeys keep_caller_keys() {
-  KeptKeys kept;
-  std::memcpy(kept.key_bar, g_ui.key_bar, sizeof kept.key_bar);
-  std::memcpy(kept.command_keys, g_ui.command_keys, sizeof kept.command_keys);
-  kept.page_keys_move = g_ui.page_keys_move;
-  kept.last_field_exit = g_ui.last_field_exit;
-  return kept;
-}
-
-void restore_caller_keys(const KeptKeys& kept) {
-  std::memcpy(g_ui.key_bar, kept.key_bar, sizeof kept.key_bar);
-  std::memcpy(g_ui.command_keys, kept.command_keys, sizeof kept.command_keys);
-  g_ui.page_keys_move = kept.page_keys_move;
-  g_ui.last_field_exit = kept.last_field_exit;
-  draw_key_bar();
-}
 
 void show_return_only_bar() {
   reset_key_bar();
@@ -177,14 +153,14 @@ void copy_or_move_returns(int move) {
   static char to[kDirectoryWidth + 1];
   copy_text(from, g_settings.data_dir, kDirectoryWidth);
   blank_field(to, kDirectoryWidth);
-  KeptKeys kept = keep_caller_keys();
+  KeptKeys kept = keep_keys_of_screen();
   int accepted = run_copy_dialog(from, to);
-  restore_caller_keys(kept);
+  restore_keys_of_screen(kept);
   if (!accepted) return;
   g_return_directory.stale = 1;
   char marks[kDirectoryEntryMax];
   int chosen = choose_files(from, kReturnExtension, kListCopyMove, marks);
-  restore_caller_keys(kept);
+  restore_keys_of_screen(kept);
   if (chosen == 1) {
     for (int e = 0; e < g_return_directory.count; ++e) {
       if (marks[e] == kMarkBlank) continue;
@@ -208,9 +184,9 @@ void copy_or_move_returns(int move) {
 void delete_returns() {
   g_return_directory.stale = 1;
   char marks[kDirectoryEntryMax];
-  KeptKeys kept = keep_caller_keys();
+  KeptKeys kept = keep_keys_of_screen();
   int chosen = choose_files(g_settings.data_dir, kReturnExtension, kListDelete, marks);
-  restore_caller_keys(kept);
+  restore_keys_of_screen(kept);
   g_return_directory.stale = 1;
   if (chosen != 1 || !any_marked(marks, g_return_directory.count)) return;
   if (!ask_yes_no(kDeleteQuestion)) return;
@@ -230,9 +206,9 @@ void delete_returns() {
 void restore_backups() {
   g_return_directory.stale = 1;
   char marks[kDirectoryEntryMax];
-  KeptKeys kept = keep_caller_keys();
+  KeptKeys kept = keep_keys_of_screen();
   int chosen = choose_files(g_settings.data_dir, kBackupExtension, kListRestore, marks);
-  restore_caller_keys(kept);
+  restore_keys_of_screen(kept);
   for (int e = 0; chosen == 1 && e < g_return_directory.count; ++e) {
     if (marks[e] == kMarkBlank) continue;
     int result = restore_backup_file(g_settings.data_dir, g_return_directory.entries[e].name);
@@ -247,7 +223,7 @@ void restore_backups() {
 void file_maintenance_menu() {
   static uint8_t saved_rows[(kSavedBottom - kSavedTop + 1) * kScreenWidth * 2];
   save_window(kSavedTop, 1, kSavedBottom, kScreenWidth, saved_rows);
-  KeptKeys kept = keep_caller_keys();
+  KeptKeys kept = keep_keys_of_screen();
   int16_t position = 0;
   for (;;) {
     show_return_only_bar();
@@ -268,7 +244,7 @@ void file_maintenance_menu() {
     restore_window(kSavedTop, 1, kSavedBottom, kScreenWidth, saved_rows);
   }
   restore_window(kSavedTop, 1, kSavedBottom, kScreenWidth, saved_rows);
-  restore_caller_keys(kept);
+  restore_keys_of_screen(kept);
 }
 
 int delete_forms() {
