@@ -1,6 +1,5 @@
-// The commands that the main and return menus and the form editor start.
-// Each belongs to its own subsystem; those not yet part of the program are
-// answered in menu_targets.cpp by returning to their caller at once.
+// The commands that the main and return menus and the form editor start,
+// each provided by its own subsystem.
 #pragma once
 
 #include "files/return_directory_screen.h"  // choose_return_file
