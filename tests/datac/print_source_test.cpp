@@ -10,11 +10,11 @@ namespace {
 
 using namespace print_file;
 
-// Form 5 with an amount (width 11), a check mark and a text of 4.
+// Form 5 with an amount (width 10: two separators), a check mark and a text of 4.
 const char* kForm =
     "form 5\n"
     "page 1\n"
-    "03 | Amount ___________  Mark _  Note ____\n"
+    "03 | Amount __________   Mark _  Note ____\n"
     "field $ 1 - amount\n"
     "field B X - mark\n"
     "field A - - note\n";

@@ -82,6 +82,8 @@ TEST_F(PdfPrinting, ADraftPrintReadsBackAsTheTextThatWasPrinted) {
   for (size_t p = 0; p < pages.size(); ++p)
     EXPECT_EQ(pdf_test_text(pdf, static_cast<int>(p) + 1), pages[p]) << "page " << p + 1;
   EXPECT_NE(pages[0].find("SMITH"), std::string::npos);
+  // An amount of two separators prints whole, cents and all.
+  EXPECT_NE(pages[0].find("   1,234,567.89\n"), std::string::npos) << pages[0];
   EXPECT_EQ(pdf_test_check(pdf), 0);
 }
 

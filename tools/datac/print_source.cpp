@@ -538,7 +538,13 @@ int printed_value_width(int kind, int width) {
   switch (kind) {
     case kKindB: return 1;
     case kKindY: return 3;  // YES, NO
-    case kKindDollar: case kKindZ: case kKindX: return width + 1;  // a separator's place
+    // The thousands separators of the widest amount the line holds: one for
+    // every three places before the point after the first, at least one.
+    case kKindDollar: case kKindZ: {
+      const int separators = (width - 4) / 3;
+      return width + (separators > 1 ? separators : 1);
+    }
+    case kKindX: return width + 1;  // one separator's place, as whole dollars print
     default: return width;
   }
 }
