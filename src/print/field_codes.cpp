@@ -51,6 +51,16 @@ void cut(char* text, int n) {
   if (static_cast<int>(std::strlen(text)) > n) text[n] = 0;
 }
 
+// "CITY ST ZIP" after text, trimmed.
+void append_city_state_zip(char* text, const char* city, const char* state, const char* zip) {
+  append(text, city, 80);
+  append(text, " ", 80);
+  append(text, state, 80);
+  append(text, " ", 80);
+  append(text, zip, 80);
+  trim_right(text);
+}
+
 // The preparer block, from the settings or from the main form.
 struct Preparer {
   char self_employed[2];
@@ -135,20 +145,11 @@ int preparer_code(const char* name, char* text) {
     case 11:
       std::strcpy(text, a);
       append(text, ", ", 80);
-      append(text, c, 80);
-      append(text, " ", 80);
-      append(text, s, 80);
-      append(text, " ", 80);
-      append(text, p.zip, 80);
-      trim_right(text);
+      append_city_state_zip(text, c, s, p.zip);
       break;
     default:
-      std::strcpy(text, c);
-      append(text, " ", 80);
-      append(text, s, 80);
-      append(text, " ", 80);
-      append(text, p.zip, 80);
-      trim_right(text);
+      text[0] = 0;
+      append_city_state_zip(text, c, s, p.zip);
       cut(text, 35);
       break;
   }

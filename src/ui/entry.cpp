@@ -455,18 +455,20 @@ int check_choice(char low, char high) {
   return 0;
 }
 
-int check_colour_number() {
+// The field's digits, blanks and underscores aside, as a number 0 to
+// highest (none is 0).
+int check_number_up_to(int highest) {
   int number = 0;
   for (int i = 0; i < g_entry.width; ++i) {
     char c = g_entry.buffer[i];
     if (c == ' ' || c == '_') continue;
-    if (!is_digit(c) || number > kHighestColour) {
+    if (!is_digit(c) || number > highest) {
       show_message(kMsgInvalidValue);
       return 0;
     }
     number = number * 10 + (c - '0');
   }
-  if (number > kHighestColour) {
+  if (number > highest) {
     show_message(kMsgInvalidValue);
     return 0;
   }
@@ -483,25 +485,6 @@ int check_file_name(const LineRecord& line) {
   return 0;
 }
 
-// A control code cell: a number 0 to 255 (blanks are 0).
-int check_byte_value() {
-  int number = 0;
-  for (int i = 0; i < g_entry.width; ++i) {
-    char c = g_entry.buffer[i];
-    if (c == ' ' || c == '_') continue;
-    if (!is_digit(c) || number > kHighestByte) {
-      show_message(kMsgInvalidValue);
-      return 0;
-    }
-    number = number * 10 + (c - '0');
-  }
-  if (number > kHighestByte) {
-    show_message(kMsgInvalidValue);
-    return 0;
-  }
-  return 1;
-}
-
 int check_menu_value(int page, int line) {
   if (line < 0 || line >= line_count(kMenuForm)) return 1;
   const LineRecord& record = g_menu_tables.lines[line];
@@ -511,14 +494,14 @@ int check_menu_value(int page, int line) {
   int place = line - page_range(kMenuForm, page).begin;
   if (same_ignoring_case(g_store.screens_file_name, "NYSCRN3.S93")) {
     if (page == kGeneralPage && place == kSortOrderLine) return check_choice('1', '4');
-    if (page == kColourPage && place < kColourLines) return check_colour_number();
+    if (page == kColourPage && place < kColourLines) return check_number_up_to(kHighestColour);
   }
   if (same_ignoring_case(g_store.screens_file_name, "NYSCRN2.S93") && page == kPrinterPage) {
     if (place == 0 || place == 1) return check_choice('1', '3');
     if (place == kPrinterPortLine) return check_choice('1', '9');
   }
   if (same_ignoring_case(g_store.screens_file_name, "NYSCRN2.S93") && page == kControlCodePage)
-    return check_byte_value();
+    return check_number_up_to(kHighestByte);  // a control code cell
   return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
+#include "print/print_fixture.h"
 #include "ui/menus.h"
 
 namespace {
@@ -27,11 +28,6 @@ std::string visible_driver() {
   std::string text;
   for (char key = 'A'; key <= 'O'; ++key) text += std::string(1, key) + "={" + std::string(1, key) + "}\n";
   return text;
-}
-
-std::string read_host_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string spaces(int n) { return std::string(static_cast<size_t>(n), ' '); }
@@ -54,18 +50,7 @@ class Engine : public ReturnFixture {
     clear_control_codes();
     const std::string driver = visible_driver();
     parse_driver_text(reinterpret_cast<const uint8_t*>(driver.data()), driver.size());
-    reset_print_engine();
-    PrinterSettings& p = g_settings.printer;
-    std::memcpy(p.print_options, "11NN1YNYYYN1YYN1Y", 17);
-    p.printer_kind = '1';
-    p.horizontal_offset_value = 0;
-    p.vertical_offset_value = 0;
-    std::memset(p.init_string, ' ', 40);
-    compile_init_string();
-    char here[kDosPathMax];
-    dos_current_directory(here, kDosPathMax);
-    std::strcpy(g_settings.print_dir, here);
-    std::memcpy(g_return_id.name, "R1      ", 9);
+    prepare_print_settings("11NN1YNYYYN1YYN1Y");
   }
 
   // Prints the form (blank, or copy 0 of the return) from the bytes given as

@@ -10,6 +10,7 @@
 #include "form_lines.h"
 #include "platform/bytes.h"
 #include "print/field_codes.h"
+#include "print/print_fixture.h"
 #include "print/print_marks.h"
 #include "print/value_format.h"
 
@@ -30,12 +31,6 @@ std::string code(const char* name) {
   char text[kFieldTextSize];
   field_code_text(name, 0, text);
   return text;
-}
-
-void set_settings_text(char* field, int width, const std::string& text) {
-  std::memset(field, ' ', static_cast<size_t>(width));
-  std::memcpy(field, text.data(), text.size());
-  field[width] = 0;
 }
 
 class FieldCodes : public ReturnFixture {

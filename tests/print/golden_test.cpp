@@ -23,15 +23,11 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
+#include "print/print_fixture.h"
 
 namespace {
 
 using namespace return_test;
-
-std::string read_host_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Printed bytes as readable text: CR LF ends a line (its trailing blanks
 // cut), other control bytes and bytes from 128 up become tokens.
@@ -68,12 +64,6 @@ std::string readable(const std::string& bytes) {
   return out;
 }
 
-void set_settings_text(char* field, int width, const char* text) {
-  std::memset(field, ' ', static_cast<size_t>(width));
-  std::memcpy(field, text, std::strlen(text));
-  field[width] = 0;
-}
-
 class Golden : public ReturnFixture {
  protected:
   void SetUp() override {
@@ -85,19 +75,12 @@ class Golden : public ReturnFixture {
       const std::string ext = name.substr(name.find_last_of('.') + 1);
       if (ext == "P93" || ext == "HP") dir_.write(name, program(name));
     }
+    prepare_print_settings("11NN1YNYYYN1YYN1Y");
     PrinterSettings& p = g_settings.printer;
-    std::memcpy(p.print_options, "11NN1YNYYYN1YYN1Y", 17);
-    p.printer_kind = '1';
     p.code_mode = 'D';
     read_printer_driver();
-    p.horizontal_offset_value = 0;
-    p.vertical_offset_value = 0;
     set_settings_text(p.init_string, 40, "\\27 @");
     compile_init_string();
-    char here[kDosPathMax];
-    dos_current_directory(here, kDosPathMax);
-    std::strcpy(g_settings.print_dir, here);
-    reset_print_engine();
     make_example_return();
   }
 

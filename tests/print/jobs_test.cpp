@@ -19,6 +19,7 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
+#include "print/print_fixture.h"
 #include "print/statements.h"
 
 namespace {
@@ -69,19 +70,8 @@ class Jobs : public ReturnFixture {
   void SetUp() override {
     ReturnFixture::SetUp();
     clear_control_codes();
-    reset_print_engine();
-    PrinterSettings& p = g_settings.printer;
     // Print to file; pages with no field on them print too.
-    std::memcpy(p.print_options, "11NN1YNYYYN1YNN1Y", 17);
-    p.printer_kind = '1';
-    p.horizontal_offset_value = 0;
-    p.vertical_offset_value = 0;
-    std::memset(p.init_string, ' ', 40);
-    compile_init_string();
-    char here[kDosPathMax];
-    dos_current_directory(here, kDosPathMax);
-    std::strcpy(g_settings.print_dir, here);
-    std::memcpy(g_return_id.name, "R1      ", 9);
+    prepare_print_settings("11NN1YNYYYN1YNN1Y");
     for (int row = 1; row < kFormCount; ++row) write_form_file(row, "");
   }
   // One page naming the row, in sections 1 and 2; extra goes on the page.
