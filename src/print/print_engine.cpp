@@ -370,7 +370,8 @@ void run_print_command(uint8_t command) {
       return;
     case kLaserForm:
       if (!read_name(name)) break;
-      if (E.actual_mode == '3') {
+      // Only a bare base name: a print file cannot reach a file elsewhere.
+      if (E.actual_mode == '3' && dos_is_base_name(name)) {
         char file_name[kNameMax + 8];
         copy_text(file_name, name, kNameMax);
         std::strcat(file_name, ".HP");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -285,6 +286,27 @@ TEST_F(Engine, TheResetSequenceOfEachShippedDriverInGraphicMode) {
       expected += reinterpret_cast<const char*>(control_code(k));
     EXPECT_EQ(print(1, "", '4', true, "GXNY201.P93"), expected) << kind;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace return_test;
+
+TEST_F(Engine, LaserModeCopiesTheLaserFormFileNamedByBaseNameOnly) {
+  dir_.write("FORM1.HP", "<form>");
+  std::filesystem::create_directory(dir_.host("SUB"));
+  dir_.write("SUB/FORM2.HP", "<elsewhere>");
+  const std::string file = std::string(kSection2) + cmd({228, '1', 244}) + "FORM1*" + cmd({244}) +
+                           "SUB\\FORM2*" + cmd({244}) + "..\\FORM1*" + cmd({240});
+  EXPECT_EQ(print(1, file, '3'), "<form>" + kPageEnd);
+  // Other modes leave the laser forms out.
+  EXPECT_EQ(print(1, file, '2'), kPageEnd);
+  // A laser form that is nowhere: message 41, and the page goes on.
+  EXPECT_EQ(print(1, std::string(kSection2) + cmd({228, '1', 244}) + "NOFORM*X" + cmd({240}), '3'),
+            line_at(0, "X") + "\f");
+  EXPECT_EQ(message_text(), message_entry(kMsgLaserNotInstalled) + 1);
 }
 
 }  // namespace
