@@ -92,3 +92,33 @@ TEST_F(RetPrint, AMissingPrintFileOrABadOptionFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped print files: a resident, a short and a nonresident return,
+// each with a supporting form, print whole in every main-form mode.
+TEST(RetPrintShipped, EveryMainFormPrintsInEveryMode) {
+  ProgramDirectory dir;
+  struct Case {
+    const char* form;
+    std::vector<std::string> values;
+  } const kCases[] = {
+      {"1", {"taxpayer_last_name=SMITH", "income_line_1=40000", "5.f5_credit_2=100"}},
+      {"2", {"taxpayer_last_name=SMITH", "short_income_1=20000"}},
+      {"3", {"taxpayer_last_name=SMITH", "residency_status=1", "income_line_1=40000"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.form);
+    dir.remove("R1.NY3");
+    ASSERT_EQ(run_ret(dir, "new", {c.form}).status, 0);
+    ASSERT_EQ(run_ret(dir, "set", c.values).status, 0) << dir.read_file("stderr.txt");
+    for (const char* mode : {"1", "2", "3", "4"}) {
+      RetRun run = run_ret(dir, "print", {"--mode", mode, "--other-mode", std::string(mode) == "4" ? "1" : mode});
+      EXPECT_EQ(run.status, 0) << "mode " << mode << ": " << dir.read_file("stderr.txt");
+      EXPECT_NE(run.out.find('\f'), std::string::npos) << "mode " << mode;
+      EXPECT_NE(run.out.find("SMITH"), std::string::npos) << "mode " << mode;
+    }
+  }
+}
+
+}  // namespace
