@@ -98,15 +98,34 @@ TEST_F(PrintScreens, TheOptionsScreenRefusesModesAndCopiesOutOfRange) {
   EXPECT_EQ(r.last().text(8, 29, 16), "Laser; Data Only");
 }
 
-TEST_F(PrintScreens, TheWholeReturnPrintsToLpt1) {
-  dir_.write_file("NY201.P93", std::string("//1\xe4" "1TOP\xdd\xf0"));
+TEST_F(PrintScreens, TheWholeReturnPrintsToLpt1InEveryMode) {
+  // Text at column 1 in Draft, a rule at column 11 in section 2, and a
+  // Graphic rendering of its own.
+  dir_.write_file("NY201.P93", std::string("//1\xe4" "1TOP\xdd\xf0//2\xe4" "1\xdf\x0b-\xdd\xf0"));
+  dir_.write_file("GXNY201.P93", std::string("//4\xe4" "1G\xf0"));
   const std::string lpt = dir_.file("printout.prn");
-  ScenarioResult r = run_scenario(dir_, kPrintMenu + "3<dump>", {"--lpt", lpt});
-  ASSERT_FALSE(r.dumps.empty()) << r.output;
-  std::string line = "TOP";
-  line.resize(80, ' ');
   std::string blank(80, ' ');
-  EXPECT_EQ(dir_.read_file("printout.prn"), line + "\r\n" + blank + "\r\n\f");
+  auto line = [](int at, const std::string& text) {
+    std::string l = std::string(static_cast<size_t>(at), ' ') + text;
+    l.resize(80, ' ');
+    return l + "\r\n";
+  };
+  struct Case {
+    char mode;
+    std::string bytes;
+  } const kCases[] = {
+      {'1', line(0, "TOP") + blank + "\r\n\f"},
+      {'2', line(10, "-") + blank + "\r\n\f"},
+      {'3', line(8, "-") + blank + "\r\n\f"},
+      {'4', "G\f"},
+  };
+  for (const Case& c : kCases) {
+    dir_.write_file("ZI93.OPT", std::string("D1") + c.mode + "NN1YNYYNN1YYN1Y\n");
+    dir_.remove("printout.prn");
+    ScenarioResult r = run_scenario(dir_, kPrintMenu + "3<dump>", {"--lpt", lpt});
+    ASSERT_FALSE(r.dumps.empty()) << r.output;
+    EXPECT_EQ(dir_.read_file("printout.prn"), c.bytes) << c.mode;
+  }
 }
 
 }  // namespace
