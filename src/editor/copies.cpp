@@ -99,7 +99,7 @@ LineRecord* menu_line(int line, int page) {
 }
 
 void point_menu_line(int line, int page, char* value, int size) {
-  point_line_value(menu_line(line, page), value, size);
+  point_line_text(menu_line(line, page), value, size);
 }
 
 // Repaints the cells from before the first field to the end of the last.

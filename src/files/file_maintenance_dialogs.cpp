@@ -61,7 +61,7 @@ bool any_marked(const char* marks, int count) {
 }
 
 void point_menu_line(int line, char* value, int size) {
-  if (line >= 0 && line < kMaxLines) point_line_value(&g_menu_tables.lines[line], value, size);
+  if (line >= 0 && line < kMaxLines) point_line_text(&g_menu_tables.lines[line], value, size);
 }
 
 int field_width(int line) { return g_menu_tables.lines[line].width; }

@@ -58,7 +58,7 @@ void restore_keys(const SavedKeys& kept) {
 }
 
 void point_menu_line(int line, char* value, int size) {
-  if (line >= 0 && line < kMaxLines) point_line_value(&g_menu_tables.lines[line], value, size);
+  if (line >= 0 && line < kMaxLines) point_line_text(&g_menu_tables.lines[line], value, size);
 }
 
 // Shows the dialog over the title screen and lets the user fill it in (the

@@ -105,7 +105,7 @@ LineRecord* list_line(int r, int field) {
   return &g_menu_tables.lines[line];
 }
 
-void point_line(LineRecord* line, void* value, int size) { point_line_value(line, value, size); }
+void point_line(LineRecord* line, char* text, int size) { point_line_text(line, text, size); }
 
 // The fields stop pointing at the caller's directory and marks once the
 // list is left; with no value they draw nothing.

@@ -470,6 +470,15 @@ void point_line_value(LineRecord* line, void* value, int size) {
   line->width = static_cast<uint8_t>(size - 1);
 }
 
+void point_line_text(LineRecord* line, char* text, int size) {
+  if (line && text) {
+    int code = line->kind & kKindCodeMask;
+    if (code != kKindA && code != kKindB && code != kKindY)
+      line->kind = static_cast<uint8_t>((line->kind & ~kKindCodeMask) | kKindA);
+  }
+  point_line_value(line, text, size);
+}
+
 void init_form_data(int form) {
   if (form < 1 || form >= kFormCount) return;
   if (!load_form(form)) return;

@@ -49,6 +49,10 @@ int read_definition(int form, const char* path);
 // than size bytes is made a text line of the value's width. A null value
 // (or a null line) leaves the line without one.
 void point_line_value(LineRecord* line, void* value, int size);
+// The same for a text the caller owns: a line of a number kind is made a
+// text line, so that typing never stores a number's bytes in the text; a
+// one-character line stays one.
+void point_line_text(LineRecord* line, char* text, int size);
 
 // Empty values in every line of the form's data area, and cleared LineFlags.
 void init_form_data(int form);

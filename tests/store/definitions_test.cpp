@@ -273,6 +273,26 @@ TEST(PointLineValue, HoldsTheLineToTheValue) {
   point_line_value(nullptr, value, 8);  // no line: nothing happens
 }
 
+// A text the caller owns takes a text or a one-character line; a number
+// line pointed at it becomes a text, so typing stores no number's bytes.
+TEST(PointLineText, ANumberLineBecomesAText) {
+  static char text[8];
+  const struct {
+    int kind, width;
+    int kind_after, width_after;
+  } cases[] = {{kDollar, 9, kA, 7}, {kI, 2, kA, 2}, {kB, 1, kB, 1}, {kY, 1, kY, 1}, {kA, 3, kA, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+    LineRecord line{};
+    line.kind = static_cast<uint8_t>(c.kind);
+    line.width = static_cast<uint8_t>(c.width);
+    point_line_text(&line, text, sizeof text);
+    EXPECT_EQ(line.value, reinterpret_cast<uint8_t*>(text));
+    EXPECT_EQ(line.kind & kKindCodeMask, c.kind_after);
+    EXPECT_EQ(line.width, c.width_after);
+  }
+}
+
 TEST_F(Definitions, ADefinitionWithoutLinesHasOneEmptyLineOnNoPage) {
   dir_.write("MENU.S93", Definition().page(1).text(1, 1, "a", 0, true).page(2).text(2, 1, "b").end());
   ASSERT_EQ(read_definition(kMenuForm, "MENU.S93"), 1);
