@@ -72,9 +72,8 @@ const LineRecord* resident_line(int line) {
   return &g_form_tables.lines[line];
 }
 
-void point_line(int line, void* value) {
-  if (line >= 0 && line <= g_catalog[kMenuForm].last_line)
-    g_menu_tables.lines[line].value = static_cast<uint8_t*>(value);
+LineRecord* calculator_line(int line) {
+  return line >= 0 && line <= g_catalog[kMenuForm].last_line ? &g_menu_tables.lines[line] : nullptr;
 }
 
 void show_values() {
@@ -146,10 +145,10 @@ int run_calculator(int line, Amount* result) {
   g_ui.current_attr = g_attrs.menu;
   clear_window(0, kWindowTop, kWindowLeft, kWindowBottom, kWindowRight);
   set_calculator_keys();
-  point_line(line::scrn1::calculator_memory, c.memory_slot);
-  point_line(line::scrn1::calculator_result, c.result_slot);
-  point_line(line::scrn1::calculator_entry, c.entry);
-  point_line(line::scrn1::calculator_operator, c.pending);
+  point_line_value(calculator_line(line::scrn1::calculator_memory), c.memory_slot, sizeof c.memory_slot);
+  point_line_value(calculator_line(line::scrn1::calculator_result), c.result_slot, sizeof c.result_slot);
+  point_line_text(calculator_line(line::scrn1::calculator_entry), c.entry, sizeof c.entry);
+  point_line_text(calculator_line(line::scrn1::calculator_operator), c.pending, sizeof c.pending);
   store_slot(c.memory_slot, c.memory);
   store_slot(c.result_slot, c.result);
   draw_screen(kMenuForm, kCalculatorPage, 1);

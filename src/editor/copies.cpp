@@ -98,9 +98,8 @@ LineRecord* menu_line(int line, int page) {
   return &g_menu_tables.lines[line];
 }
 
-void point_menu_line(int line, int page, char* value) {
-  LineRecord* record = menu_line(line, page);
-  if (record) record->value = reinterpret_cast<uint8_t*>(value);
+void point_menu_line(int line, int page, char* value, int size) {
+  point_line_text(menu_line(line, page), value, size);
 }
 
 // Repaints the cells from before the first field to the end of the last.
@@ -130,7 +129,7 @@ void draw_copies_list(int form, const CopiesListRows& rows, int top, int current
   CopiesListTexts& t = g_copies_texts;
   trimmed_copy(t.title, g_catalog[form].title, kTitleWidth);
   t.empty[0] = 0;
-  point_menu_line(line::scrn1::copies_title, kCopiesListPage, t.title);
+  point_menu_line(line::scrn1::copies_title, kCopiesListPage, t.title, sizeof t.title);
   for (int r = 0; r < kCopiesListPageRows; ++r) {
     int row = top + r;
     int number_line = line::scrn1::copies_number + r * kCopiesFieldsPerRow;
@@ -140,11 +139,11 @@ void draw_copies_list(int form, const CopiesListRows& rows, int top, int current
       t.number[r][3] = 0;
       if (row < rows.copies) trimmed_copy(t.label[r], g_copies.entries[rows.copy[row]].description, kLabelWidth);
       else trimmed_copy(t.label[r], kNewCopyText, kLabelWidth);
-      point_menu_line(number_line, kCopiesListPage, t.number[r]);
-      point_menu_line(number_line + 1, kCopiesListPage, t.label[r]);
+      point_menu_line(number_line, kCopiesListPage, t.number[r], sizeof t.number[r]);
+      point_menu_line(number_line + 1, kCopiesListPage, t.label[r], sizeof t.label[r]);
     } else {
-      point_menu_line(number_line, kCopiesListPage, t.empty);
-      point_menu_line(number_line + 1, kCopiesListPage, t.empty);
+      point_menu_line(number_line, kCopiesListPage, t.empty, sizeof t.empty);
+      point_menu_line(number_line + 1, kCopiesListPage, t.empty, sizeof t.empty);
     }
   }
   draw_screen(kMenuForm, kCopiesListPage, 1);
@@ -306,7 +305,7 @@ struct CheckListTexts {
   char label[kCheckListPageRows][kLabelWidth + 1];
   char return_name[sizeof g_return_id.name];
   char blank_mark[2];
-  char empty[1];
+  char empty[kTitleWidth + 1];  // as wide as any field it stands in for
 };
 CheckListTexts g_check_texts;
 
@@ -363,7 +362,7 @@ void draw_check_list(int screen, int top, int current) {
   t.empty[0] = 0;
   // A return without a name yet shows an empty name rather than a field.
   trimmed_copy(t.return_name, g_return_id.name, static_cast<int>(sizeof t.return_name) - 1);
-  point_menu_line(line::scrn1::check_return_name, kCheckListPage, t.return_name);
+  point_menu_line(line::scrn1::check_return_name, kCheckListPage, t.return_name, sizeof t.return_name);
   for (int r = 0; r < kCheckListPageRows; ++r) {
     int row = top + r;
     bool used = row < g_check_list.count;
@@ -372,11 +371,11 @@ void draw_check_list(int screen, int top, int current) {
       t.mark[r][0] = g_check_list.mark[row];
       t.mark[r][1] = 0;
     }
-    point_menu_line(check_line(r, 0), kCheckListPage, used ? t.mark[r] : t.blank_mark);
-    point_menu_line(check_line(r, 1), kCheckListPage, used ? t.title[r] : t.empty);
-    point_menu_line(check_line(r, 2), kCheckListPage, used ? t.code[r] : t.empty);
-    point_menu_line(check_line(r, 3), kCheckListPage, used ? t.line[r] : t.empty);
-    point_menu_line(check_line(r, 4), kCheckListPage, used ? t.label[r] : t.empty);
+    point_menu_line(check_line(r, 0), kCheckListPage, used ? t.mark[r] : t.blank_mark, sizeof t.mark[r]);
+    point_menu_line(check_line(r, 1), kCheckListPage, used ? t.title[r] : t.empty, sizeof t.title[r]);
+    point_menu_line(check_line(r, 2), kCheckListPage, used ? t.code[r] : t.empty, sizeof t.code[r]);
+    point_menu_line(check_line(r, 3), kCheckListPage, used ? t.line[r] : t.empty, sizeof t.line[r]);
+    point_menu_line(check_line(r, 4), kCheckListPage, used ? t.label[r] : t.empty, sizeof t.label[r]);
   }
   g_ui.current_attr = g_attrs.clear;
   clear_window(0, kScreenTop, 1, kScreenBottom, kRightEdge);

@@ -260,9 +260,11 @@ int statement_rows(StatementRow rows[kStatementRows]) {
 Amount statement_total() {
   StatementRow rows[kStatementRows];
   int count = statement_rows(rows);
-  Amount total = 0;
+  // Summed wide and limited to the amount range, as the calculation's own
+  // statement total is, so the total shown never wraps.
+  int64_t total = 0;
   for (int i = 0; i < count; ++i) total += get_i32le(rows[i].amount->value);
-  return total;
+  return saturate_amount(total);
 }
 
 void show_statement_total() {

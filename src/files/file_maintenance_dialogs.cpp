@@ -60,8 +60,8 @@ bool any_marked(const char* marks, int count) {
   return false;
 }
 
-void point_menu_line(int line, char* value) {
-  if (line >= 0 && line < kMaxLines) g_menu_tables.lines[line].value = reinterpret_cast<uint8_t*>(value);
+void point_menu_line(int line, char* value, int size) {
+  if (line >= 0 && line < kMaxLines) point_line_text(&g_menu_tables.lines[line], value, size);
 }
 
 int field_width(int line) { return g_menu_tables.lines[line].width; }
@@ -99,8 +99,8 @@ void complete_directory(char* directory) {
 int run_copy_dialog(char* from, char* to) {
   prepare_dialog_keys();
   load_form(kMenuForm);
-  point_menu_line(line::scrn1::copy_from_directory, from);
-  point_menu_line(line::scrn1::copy_to_directory, to);
+  point_menu_line(line::scrn1::copy_from_directory, from, kDirectoryWidth + 1);
+  point_menu_line(line::scrn1::copy_to_directory, to, kDirectoryWidth + 1);
   for (;;) {
     draw_over_title(kCopyDialogPage);
     KeyCode key = edit_screen(kMenuForm, kCopyDialogPage);

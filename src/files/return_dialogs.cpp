@@ -57,19 +57,18 @@ void restore_keys(const SavedKeys& kept) {
   draw_key_bar();
 }
 
-void point_menu_line(int line, char* value) {
-  if (line >= 0 && line < kMaxLines)
-    g_menu_tables.lines[line].value = reinterpret_cast<uint8_t*>(value);
+void point_menu_line(int line, char* value, int size) {
+  if (line >= 0 && line < kMaxLines) point_line_text(&g_menu_tables.lines[line], value, size);
 }
 
-// Shows the dialog over the title screen and lets the user fill it in; the
-// key that ended it.
+// Shows the dialog over the title screen and lets the user fill it in (the
+// directory is kDirectoryWidth + 1 bytes); the key that ended it.
 KeyCode run_save_dialog(char* directory) {
   prepare_dialog_keys();
   load_form(kMenuForm);
-  point_menu_line(line::scrn1::save_directory, directory);
-  point_menu_line(line::scrn1::save_name, g_return_id.name);
-  point_menu_line(line::scrn1::save_description, g_return_id.description);
+  point_menu_line(line::scrn1::save_directory, directory, kDirectoryWidth + 1);
+  point_menu_line(line::scrn1::save_name, g_return_id.name, sizeof g_return_id.name);
+  point_menu_line(line::scrn1::save_description, g_return_id.description, sizeof g_return_id.description);
   g_ui.current_attr = g_attrs.clear;
   clear_window(0, 2, 1, 23, 80);
   g_ui.current_attr = g_attrs.normal;

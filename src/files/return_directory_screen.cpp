@@ -105,30 +105,32 @@ LineRecord* list_line(int r, int field) {
   return &g_menu_tables.lines[line];
 }
 
-void point_line(LineRecord* line, void* value) {
-  if (line) line->value = static_cast<uint8_t*>(value);
-}
+void point_line(LineRecord* line, char* text, int size) { point_line_text(line, text, size); }
 
 // The fields stop pointing at the caller's directory and marks once the
 // list is left; with no value they draw nothing.
 void release_list_fields() {
-  point_line(&g_menu_tables.lines[line::scrn1::list_directory], nullptr);
+  point_line(&g_menu_tables.lines[line::scrn1::list_directory], nullptr, 0);
   for (int r = 0; r < kListRowsPerPage; ++r)
-    for (int field = 0; field < kFieldsPerRow; ++field) point_line(list_line(r, field), nullptr);
+    for (int field = 0; field < kFieldsPerRow; ++field) point_line(list_line(r, field), nullptr, 0);
 }
 
 void point_list_fields(int count, char* directory, char* marks) {
-  point_line(&g_menu_tables.lines[line::scrn1::list_directory], directory);
+  point_line(&g_menu_tables.lines[line::scrn1::list_directory], directory, kDirectoryWidth + 1);
+  // An empty row's text stands in for every field, so it is as wide as the
+  // widest of them.
   char* empty = g_return_directory.empty_row_text;
+  static_assert(sizeof g_return_directory.empty_row_text >= sizeof FileListRow{}.description);
   for (int r = 0; r < kListRowsPerPage; ++r) {
     int e = g_file_list.page_top + r;
     FileListRow& row = g_file_list.rows[r];
     int used = e < count;
-    point_line(list_line(r, kFieldMark), used ? marks + e : empty);
-    point_line(list_line(r, kFieldName), used ? g_return_directory.entries[e].name : empty);
-    point_line(list_line(r, kFieldDate), used ? row.date : empty);
-    point_line(list_line(r, kFieldTime), used ? row.time : empty);
-    point_line(list_line(r, kFieldDescription), used ? row.description : empty);
+    point_line(list_line(r, kFieldMark), used ? marks + e : empty, 1);
+    point_line(list_line(r, kFieldName), used ? g_return_directory.entries[e].name : empty,
+               kDirectoryNameSlot);
+    point_line(list_line(r, kFieldDate), used ? row.date : empty, sizeof row.date);
+    point_line(list_line(r, kFieldTime), used ? row.time : empty, sizeof row.time);
+    point_line(list_line(r, kFieldDescription), used ? row.description : empty, sizeof row.description);
   }
 }
 
@@ -213,11 +215,11 @@ void change_directory(char* directory) {
   g_return_directory.stale = 1;
   prepare_dialog_keys();
   load_form(kMenuForm);
-  point_line(&g_menu_tables.lines[line::scrn1::change_directory], directory);
+  point_line(&g_menu_tables.lines[line::scrn1::change_directory], directory, kDirectoryWidth + 1);
   g_ui.current_attr = g_attrs.menu;
   draw_screen(kMenuForm, kChangeDirectoryPage, 1);
   edit_screen(kMenuForm, kChangeDirectoryPage);
-  point_line(&g_menu_tables.lines[line::scrn1::change_directory], nullptr);
+  point_line(&g_menu_tables.lines[line::scrn1::change_directory], nullptr, 0);
   g_ui.last_field_exit = 0;
   // The field keeps the blanks after what was typed; the directory does not.
   trim_right(directory);

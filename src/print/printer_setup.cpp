@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "settings/setup_menu.h"
 #include "store/catalog.h"
+#include "store/definitions.h"
 #include "store/forms.h"
 #include "ui/entry.h"
 #include "ui/menus.h"
@@ -115,7 +116,8 @@ void point_code_page() {
   for (int row = 0; row < kTableCodeCount; ++row) {
     for (int cell = 0; cell < kTableCells; ++cell, ++line) {
       put_u16le(g_code_cells[row][cell], static_cast<uint16_t>(p.control_codes[row][cell]));
-      if (line < end && line <= menu.last_line) g_menu_tables.lines[line].value = g_code_cells[row][cell];
+      if (line < end && line <= menu.last_line)
+        point_line_value(&g_menu_tables.lines[line], g_code_cells[row][cell], sizeof g_code_cells[row][cell]);
     }
   }
 }

@@ -216,6 +216,10 @@ int parse_items(int form, ByteReader* reader) {
     uint8_t w, s;
     if (!read_byte(reader, &w) || !read_byte(reader, &s)) return 0;
     LineRecord& line = tables.lines[m];
+    // A line read afresh has no value until its form's layout or the code
+    // that shows the screen gives it one: a value pointed at for the line of
+    // the same number in the file read before would not fit it.
+    line.value = nullptr;
     uint8_t kind = static_cast<uint8_t>(code >= 12 ? kKindA : code);
     if (colour_class == 1) kind |= kKindHighlighted;
     if (w & kWidthNotInput) kind |= kKindNotInput;
@@ -251,12 +255,7 @@ int parse_items(int form, ByteReader* reader) {
   // The catalogue counts lines and records as "last index", which cannot say
   // none: a definition without lines (or texts) gets one empty entry that no
   // page covers.
-  if (m == 0) {
-    LineRecord& line = tables.lines[0];
-    uint8_t* value = line.value;
-    line = LineRecord{};
-    line.value = value;
-  }
+  if (m == 0) tables.lines[0] = LineRecord{};
   if (r == 0) {
     tables.text_block[0] = '\0';
     tables.text_used = 1;
@@ -457,6 +456,27 @@ int load_form(int form) {
   if (!read_from_program_disk(form)) return 0;
   g_store.resident_definition = form;
   return 1;
+}
+
+void point_line_value(LineRecord* line, void* value, int size) {
+  if (!line) return;
+  line->value = static_cast<uint8_t*>(value);
+  if (!value || measure_slot(*line) <= size) return;
+  if (size < 1) {
+    line->value = nullptr;
+    return;
+  }
+  line->kind = static_cast<uint8_t>((line->kind & ~kKindCodeMask) | kKindA);
+  line->width = static_cast<uint8_t>(size - 1);
+}
+
+void point_line_text(LineRecord* line, char* text, int size) {
+  if (line && text) {
+    int code = line->kind & kKindCodeMask;
+    if (code != kKindA && code != kKindB && code != kKindY)
+      line->kind = static_cast<uint8_t>((line->kind & ~kKindCodeMask) | kKindA);
+  }
+  point_line_value(line, text, size);
 }
 
 void init_form_data(int form) {

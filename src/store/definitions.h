@@ -42,6 +42,18 @@ int load_form(int form);
 // definition breaks the format or the tables' limits.
 int read_definition(int form, const char* path);
 
+// Points a line (of the menu form) at a value of size bytes that its caller
+// owns, and holds the line to that value, so that no screens file can make
+// drawing or typing reach past it: a text line wider than the value holds is
+// narrowed to it, and a line of another kind whose value would take more
+// than size bytes is made a text line of the value's width. A null value
+// (or a null line) leaves the line without one.
+void point_line_value(LineRecord* line, void* value, int size);
+// The same for a text the caller owns: a line of a number kind is made a
+// text line, so that typing never stores a number's bytes in the text; a
+// one-character line stays one.
+void point_line_text(LineRecord* line, char* text, int size);
+
 // Empty values in every line of the form's data area, and cleared LineFlags.
 void init_form_data(int form);
 // The character that init_form_data puts into a one-character line (kinds B

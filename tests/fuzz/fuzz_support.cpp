@@ -23,9 +23,11 @@
 
 namespace {
 
-// Once the queued keys run out, the keyboard answers in turn with keys that
-// leave a screen or say yes to leaving it; a screen still open after this
-// many rounds never ends, and the run stops there.
+// Once the queued keys run out, the keyboard answers round by round as a
+// preparer would who wants out: the field emptied and given one of a few
+// common answers (a field whose value fails its check holds the cursor until
+// it is corrected), then the keys that leave a screen or say yes. A screen
+// still open after this many rounds never ends, and the run stops there.
 constexpr int kLeavingRoundsLimit = 200;
 int g_leaving_rounds = 0;
 
@@ -37,6 +39,10 @@ void keep_leaving() {
       std::fprintf(stderr, "%2d|%s\n", row, screen_text(row, 1, kScreenCols).c_str());
     std::abort();
   }
+  static const char* const kAnswers[] = {"", "1", "N", "0", "Y", "A"};
+  add_keys({kKeyHome});
+  for (int i = 0; i < 40; ++i) add_keys({kKeyDel});
+  add_text(kAnswers[g_leaving_rounds % (sizeof kAnswers / sizeof kAnswers[0])]);
   add_keys({kKeyEsc, kKeyF9, kKeyF10, kKeyF9, kKeyCtrlEnd});
 }
 

@@ -48,9 +48,9 @@ class DamagedFile {
 };
 
 // Queues the keys the next screens read; once they run out the keyboard
-// answers with the keys that leave a screen or say yes (Esc, F9, F10, F9,
-// Ctrl-End) in turn, and a screen that never ends aborts the run (a damaged
-// file must never leave the user stuck).
+// corrects the field and presses the keys that leave a screen or say yes,
+// and a screen that never ends aborts the run (a damaged file must never
+// leave the user stuck).
 void queue_keys(std::initializer_list<KeyCode> keys);
 void queue_text(const char* text);
 

@@ -16,6 +16,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   FuzzRun run;
+  // The screens are first used with the good files, so the damaged file is
+  // read over what they left, as when the program changes screens files.
+  tour_new_return(1);
   const char* name = (data[0] & 1) ? "NYSCRN3.S93" : "NYSCRN1.S93";
   DamagedFile screens(name, data + 1, size - 1);
   copy_text(g_store.screens_file_name, name, 12);

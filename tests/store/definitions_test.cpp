@@ -229,16 +229,68 @@ TEST_F(Definitions, AFormWithoutADefinitionIsNotRead) {
   EXPECT_EQ(load_form(4), 1);
 }
 
-TEST_F(Definitions, MenuLinesKeepTheValuesTheMenuCodeGaveThem) {
+// The menu code points the menu form's lines at its own texts; a screens
+// file read afresh (another one, or a damaged one) starts with none, since
+// the old line of the same number may have been of another kind or width.
+TEST_F(Definitions, AMenuFileReadAgainStartsWithoutValues) {
   static uint8_t space[2] = {' ', 0};
-  static uint8_t other[4] = {};
   g_menu_tables.lines[0].value = space;
-  g_menu_tables.lines[1].value = other;
-  dir_.write("MENU.S93", Definition().page(1).line(3, 4, kA, 1).line(4, 4, kA, 3).text(1, 1, "m").end());
+  g_menu_tables.lines[1].value = space;
+  dir_.write("MENU.S93", Definition().page(1).line(3, 4, kA, 1).line(4, 4, kDollar, 9).text(1, 1, "m").end());
   ASSERT_EQ(read_definition(kMenuForm, "MENU.S93"), 1);
-  EXPECT_EQ(g_menu_tables.lines[0].value, space);
-  EXPECT_EQ(g_menu_tables.lines[1].value, other);
-  EXPECT_EQ(g_menu_tables.lines[1].width, 3);
+  EXPECT_EQ(g_menu_tables.lines[0].value, nullptr);
+  EXPECT_EQ(g_menu_tables.lines[1].value, nullptr);
+}
+
+// A line pointed at a value the caller owns never reaches past it: a text
+// is narrowed to the value, any other kind that would not fit becomes a
+// text of the value's width.
+TEST(PointLineValue, HoldsTheLineToTheValue) {
+  static uint8_t value[8];
+  const struct {
+    int kind, width, size;
+    int kind_after, width_after;
+  } cases[] = {
+      {kA, 7, 8, kA, 7},       {kA, 30, 8, kA, 7},     {kA, 1, 1, kA, 0},
+      {kDollar, 9, 4, kDollar, 9}, {kDollar, 9, 2, kA, 1}, {kI, 5, 2, kI, 5},
+      {kI, 5, 1, kA, 0},       {kB, 1, 1, kB, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " width " << c.width << " size " << c.size);
+    LineRecord line{};
+    line.kind = static_cast<uint8_t>(c.kind | kKindHighlighted);
+    line.width = static_cast<uint8_t>(c.width);
+    point_line_value(&line, value, c.size);
+    EXPECT_EQ(line.value, value);
+    EXPECT_EQ(line.kind & kKindCodeMask, c.kind_after);
+    EXPECT_TRUE(line.kind & kKindHighlighted);
+    EXPECT_EQ(line.width, c.width_after);
+  }
+  LineRecord line{};
+  line.value = value;
+  point_line_value(&line, nullptr, 0);
+  EXPECT_EQ(line.value, nullptr);
+  point_line_value(nullptr, value, 8);  // no line: nothing happens
+}
+
+// A text the caller owns takes a text or a one-character line; a number
+// line pointed at it becomes a text, so typing stores no number's bytes.
+TEST(PointLineText, ANumberLineBecomesAText) {
+  static char text[8];
+  const struct {
+    int kind, width;
+    int kind_after, width_after;
+  } cases[] = {{kDollar, 9, kA, 7}, {kI, 2, kA, 2}, {kB, 1, kB, 1}, {kY, 1, kY, 1}, {kA, 3, kA, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+    LineRecord line{};
+    line.kind = static_cast<uint8_t>(c.kind);
+    line.width = static_cast<uint8_t>(c.width);
+    point_line_text(&line, text, sizeof text);
+    EXPECT_EQ(line.value, reinterpret_cast<uint8_t*>(text));
+    EXPECT_EQ(line.kind & kKindCodeMask, c.kind_after);
+    EXPECT_EQ(line.width, c.width_after);
+  }
 }
 
 TEST_F(Definitions, ADefinitionWithoutLinesHasOneEmptyLineOnNoPage) {
