@@ -498,13 +498,11 @@ void apply_line_record(int table, const PrimeRecord& record) {
     apply_common_row(prime_table(kPrimeCommon)[i], value, size);
 }
 
+// The description ends at its NUL, as a saved return's does; what follows
+// the NUL is not text.
 void take_description(const PrimeRecord& record) {
-  char* description = g_return_id.description;
-  for (int i = 0; i < kPrimeDescriptionWidth; ++i) {
-    uint8_t c = record.payload[kPrimeDescriptionOffset + i];
-    description[i] = c == 0 ? ' ' : static_cast<char>(c);
-  }
-  description[kPrimeDescriptionWidth] = 0;
+  take_text(g_return_id.description, kPrimeDescriptionWidth, record.payload + kPrimeDescriptionOffset,
+            kPrimeDescriptionWidth);
 }
 
 void take_name(const char* new_name) {

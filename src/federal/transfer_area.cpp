@@ -1,3 +1,4 @@
+// The federal transfer area itself, and its clearing.
 #include "federal/transfer_area.h"
 
 #include <cstring>

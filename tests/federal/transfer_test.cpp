@@ -380,6 +380,8 @@ TEST_F(Transfer, AFileCutAnywhereIsTakenWholeOrNotAtAll) {
 TEST_F(Transfer, ReadingStopsAtTheEndRecordAndTextsStopAtTheirWidth) {
   start(1);
   R93Bytes file;
+  // A description that ends at its NUL, with bytes of no meaning after it.
+  file.header(std::string("SHORT\0LEFTOVER", 14));
   // A county far wider than its line, and a text without its NUL.
   file.form(1).text(21, "A COUNTY NAME MUCH TOO LONG", 40);
   file.raw(std::string("\x09\x00" "D\x00\x00\x00\x00" "AB", 9));
@@ -387,6 +389,7 @@ TEST_F(Transfer, ReadingStopsAtTheEndRecordAndTextsStopAtTheirWidth) {
   ASSERT_EQ(transfer(file), 0);
   EXPECT_EQ(text(ref::f1::county), std::string("A COUNTY NAME MUCH TOO LONG").substr(0, ref::f1::county.width));
   EXPECT_EQ(text(ref::f1::taxpayer_first_name), "AB");
+  EXPECT_EQ(std::string(g_return_id.description), "SHORT" + std::string(20, ' '));
 }
 
 }  // namespace
