@@ -168,9 +168,12 @@ void init_string_editor() {
   }
 }
 
+// The setup menu's box is smaller than the print menu's it replaces: the
+// area is cleared first so that no row of the other box stays behind.
 void draw_setup_menu() {
   screen_keys();
   point_setup_page();
+  clear_screen_area();
   draw_page(kSetupPage);
 }
 

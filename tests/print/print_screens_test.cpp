@@ -43,6 +43,8 @@ TEST_F(PrintScreens, TheSetupMenuShowsItsValuesAndRefusesCodesForHp) {
   EXPECT_EQ(s.text(8, 45, 13), "Default Codes");
   EXPECT_EQ(s.text(9, 45, 4), "LPT3");
   EXPECT_EQ(s.text(11, 25, 20), "\\27 E and more text ");
+  // Nothing of the larger print menu box stays below the setup menu's.
+  for (int row = 17; row <= 22; ++row) EXPECT_EQ(s.text(row, 1, 80), std::string(80, ' ')) << row;
 
   // The kind menu sets a laser printer: no codes to change, message 18.
   r = run_scenario(dir_, kPrintMenu + "115<dump>2<dump>");
