@@ -24,9 +24,36 @@ done < <(find "$src/files" -type f \( -name '*.h' -o -name '*.cpp' \) \
 
 screen_pattern='^(ui|editor|app)/'
 
-# The quoted includes of a file.
+# Sets tidied to the path with its "." and ".." steps and doubled slashes
+# taken out: "calc/../ui//screen.h" is "ui/screen.h".
+tidy_path() {
+  local IFS=/ part
+  local -a kept=()
+  for part in $1; do
+    case $part in
+      '' | .) ;;
+      ..) [ ${#kept[@]} -gt 0 ] && unset 'kept[${#kept[@]}-1]' ;;
+      *) kept+=("$part") ;;
+    esac
+  done
+  tidied="${kept[*]}"
+}
+
+# The includes of a file as paths from the top of the tree. A quoted name is
+# looked for beside the file first, as the compiler does; an angle-bracket
+# name, and a quoted one not found there, from the top, where -I points.
 includes_of() {
-  sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$src/$1"
+  local file=$1 folder=. kind name tidied
+  [[ $file == */* ]] && folder=${file%/*}
+  while read -r kind name; do
+    if [ "$kind" = q ] && [ -f "$src/$folder/$name" ]; then
+      tidy_path "$folder/$name"
+    else
+      tidy_path "$name"
+    fi
+    printf '%s\n' "$tidied"
+  done < <(sed -n -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/q \1/p' \
+                  -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/a \1/p' "$src/$file")
 }
 
 # Prints "file: a -> b -> screen header" for every screen header the file
