@@ -189,3 +189,28 @@ TEST(PrintFromDisk, TheMenusAndZi93RetPrintTheSameBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A marked return that cannot be loaded is passed over (its message shown):
+// the returns before and after it still print, each to its own file.
+TEST(PrintFromDisk, AnUnloadableReturnIsSkipped) {
+  ProgramDirectory dir;
+  for (const char* name : {"ALPHA", "GAMMA"}) {
+    const std::string make = std::string(ZI93_BUILD_DIR) + "/zi93-ret new '" + dir.path() + "' '" +
+                             dir.file(std::string(name) + ".NY3") + "' 1 >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+  }
+  dir.write_file("BETA.NY3", "not a return");
+  dir.write_file("NY201.P93", std::string("//1\xe4" "1PAGE\xdd\xf0"));
+  char dos[kDosPathMax];
+  ASSERT_TRUE(host_to_dos_path(dir.path().c_str(), dos, kDosPathMax));
+  dir.write_file("ZI93.OPT", std::string("D11NN1YNYYYN1YYN1Y\nb") + dos + "\n");
+  ScenarioResult r = run_scenario(dir, "2<F9><Enter>3<dump>");
+  ASSERT_FALSE(r.dumps.empty()) << r.output;
+  EXPECT_NE(dir.read_file("ALPHA.LDT").find("PAGE"), std::string::npos);
+  EXPECT_NE(dir.read_file("GAMMA.LDT").find("PAGE"), std::string::npos);
+  EXPECT_FALSE(dir.exists("BETA.LDT"));
+}
+
+}  // namespace
