@@ -241,8 +241,9 @@ int print_blank_forms() {
     if (pick_form(kPickPage) < 0) {
       result = kJobStopped;
     } else {
-      const char c = print_option(kOptCopies);
-      const int copies = c >= '1' && c <= '9' ? c - '0' : 1;
+      // As for a return: one copy under the laser data export, and a
+      // copies value outside 1..9 counts as one.
+      const int copies = copies_setting();
       for (int n = 0; n < kPickSlotCount && result == kJobDone; ++n) {
         const int form = g_pick_form_numbers[n];
         if (form <= 0 || form >= kFormCount || !g_pick_marks[form]) continue;

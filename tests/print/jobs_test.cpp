@@ -184,6 +184,16 @@ TEST_F(Jobs, BlankFormsPrintTheMarkedFormsAndLeaveTheChoiceAtWholeReturn) {
   EXPECT_EQ(print_option(kOptPrintChoice), '1');
 }
 
+TEST_F(Jobs, LaserDataExportPrintsOneCopyOfEachBlankForm) {
+  set_print_option(kOptPrintChoice, '4');
+  set_print_option(kOptCopies, '2');
+  set_print_option(kOptLaserExport, 'Y');
+  set_keys({kKeyEnter});
+  ASSERT_TRUE(load_form(kMenuForm));
+  EXPECT_EQ(print_blank_forms(), kJobDone);
+  EXPECT_EQ(forms_printed(dir_.read("R1.LDT")), "F1 ");
+}
+
 TEST_F(Jobs, AMissingPrintFileStopsTheWholeJob) {
   create_attached_copy(5);
   std::remove(dir_.host("NY201.P93").c_str());
