@@ -293,6 +293,7 @@ int print_from_disk() {
     return 1;
   }
   if (print_option_is(kOptPrintChoice, kBlankForms)) {
+    compile_init_string();
     print_blank_forms();
   } else {
     // The list may be read again by a load; the names are kept first.

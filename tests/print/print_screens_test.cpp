@@ -214,3 +214,24 @@ TEST(PrintFromDisk, AnUnloadableReturnIsSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Blank forms printed from the main menu send the init string of the
+// settings at the top of each page, as every other print job does.
+TEST(PrintFromDisk, BlankFormsSendTheInitString) {
+  ProgramDirectory dir;
+  const std::string make = std::string(ZI93_BUILD_DIR) + "/zi93-ret new '" + dir.path() + "' '" +
+                           dir.file("ALPHA.NY3") + "' 1 >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  dir.write_file("NY201.P93", std::string("//1\xe4" "1PAGE\xdd\xf0"));
+  char dos[kDosPathMax];
+  ASSERT_TRUE(host_to_dos_path(dir.path().c_str(), dos, kDosPathMax));
+  // To file; the init string is the letter A.
+  dir.write_file("ZI93.OPT", std::string("D11NN1YNYYYN1YYN1Y\nb") + dos + "\nG\\65\n");
+  ScenarioResult r = run_scenario(dir, "2<Enter>5<Enter><dump>");
+  ASSERT_FALSE(r.dumps.empty()) << r.output;
+  EXPECT_EQ(dir.read_file("TAX.LDT").substr(0, 6), "A\rPAGE") << r.output;
+}
+
+}  // namespace
