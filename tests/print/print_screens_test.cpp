@@ -217,9 +217,27 @@ TEST(PrintFromDisk, AnUnloadableReturnIsSkipped) {
 
 namespace {
 
-// Blank forms printed from the main menu send the init string of the
-// settings at the top of each page, as every other print job does.
-TEST(PrintFromDisk, BlankFormsSendTheInitString) {
+// Blank forms printed from the main menu: the picker offers the State's
+// forms, rows 1 to 13, and the job sends the init string of the settings at
+// the top of each page, as every other print job does.
+const char* const g_catalog_titles[14] = {
+    "",
+    "IT-201 Resident Long Form",
+    "IT-200 Resident Short Form",
+    "IT-203 Nonresident",
+    "IT-212 Investment Credit",
+    "IT-201-ATT Other Credits",
+    "IT-203-ATT Other Credits",
+    "IT-203-B Wage Allocation",
+    "IT-214 Real Property Credit",
+    "IT-220 Minimum Income Tax",
+    "IT-2105 1994 Estimated Tax",
+    "IT-2105.9 Underpayment",
+    "NYC-203 NYC Nonresident",
+    "Y-203 Yonkers Nonresident",
+};
+
+TEST(PrintFromDisk, BlankFormsOfferTheStateFormsAndSendTheInitString) {
   ProgramDirectory dir;
   const std::string make = std::string(ZI93_BUILD_DIR) + "/zi93-ret new '" + dir.path() + "' '" +
                            dir.file("ALPHA.NY3") + "' 1 >/dev/null 2>&1";
@@ -229,9 +247,14 @@ TEST(PrintFromDisk, BlankFormsSendTheInitString) {
   ASSERT_TRUE(host_to_dos_path(dir.path().c_str(), dos, kDosPathMax));
   // To file; the init string is the letter A.
   dir.write_file("ZI93.OPT", std::string("D11NN1YNYYYN1YYN1Y\nb") + dos + "\nG\\65\n");
-  ScenarioResult r = run_scenario(dir, "2<Enter>5<Enter><dump>");
-  ASSERT_FALSE(r.dumps.empty()) << r.output;
-  EXPECT_EQ(dir.read_file("TAX.LDT").substr(0, 6), "A\rPAGE") << r.output;
+  ScenarioResult r = run_scenario(dir, "2<Enter>5<dump><Enter><dump>");
+  ASSERT_GE(r.dumps.size(), 2u) << r.output;
+  const ScreenDump& picker = r.dumps[0];
+  EXPECT_TRUE(picker.contains("PRINT BLANK TAX FORMS"));
+  for (int row = 1; row <= 13; ++row) EXPECT_TRUE(picker.contains(g_catalog_titles[row])) << row;
+  EXPECT_FALSE(picker.contains("Estimated Tax Payments"));
+  EXPECT_FALSE(picker.contains("Supporting Statement"));
+  EXPECT_EQ(dir.read_file("TAX.LDT").substr(0, 6), "A\rPAGE");
 }
 
 }  // namespace
