@@ -103,7 +103,11 @@ int run_copy_dialog(char* from, char* to) {
   point_menu_line(line::scrn1::copy_to_directory, to, kDirectoryWidth + 1);
   for (;;) {
     draw_over_title(kCopyDialogPage);
+    // Esc and F10 throw both directories away, so they leave whatever the
+    // fields hold: a mistyped drive must not keep the user in the dialog.
+    g_entry.leave_unchecked = 1;
     KeyCode key = edit_screen(kMenuForm, kCopyDialogPage);
+    g_entry.leave_unchecked = 0;
     if (key == kKeyEsc || key == kKeyF10) return 0;
     if (key != kKeyF2 && key != '+') {
       beep();

@@ -210,15 +210,23 @@ void search_entries(int count) {
 int is_search_character(KeyCode key) { return key > ' ' && key < 127; }
 
 // Screen 29: the list's directory edited in place. Whatever ends it, the
-// list is read again from the directory as it then stands.
+// list is read again from the directory as it then stands. Esc and F10
+// leave without the field's check and put back the directory the list
+// showed, so a mistyped drive neither keeps the user in the dialog nor
+// becomes the list's directory.
 void change_directory(char* directory) {
   g_return_directory.stale = 1;
+  char before[kDosPathMax];
+  copy_text(before, directory, kDosPathMax - 1);
   prepare_dialog_keys();
   load_form(kMenuForm);
   point_line(&g_menu_tables.lines[line::scrn1::change_directory], directory, kDirectoryWidth + 1);
   g_ui.current_attr = g_attrs.menu;
   draw_screen(kMenuForm, kChangeDirectoryPage, 1);
-  edit_screen(kMenuForm, kChangeDirectoryPage);
+  g_entry.leave_unchecked = 1;
+  KeyCode key = edit_screen(kMenuForm, kChangeDirectoryPage);
+  g_entry.leave_unchecked = 0;
+  if (key == kKeyEsc || key == kKeyF10) std::strcpy(directory, before);
   point_line(&g_menu_tables.lines[line::scrn1::change_directory], nullptr, 0);
   g_ui.last_field_exit = 0;
   // The field keeps the blanks after what was typed; the directory does not.

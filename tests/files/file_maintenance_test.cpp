@@ -93,6 +93,20 @@ TEST_F(FileMaintenance, TheToDirectoryMayNotBeTheFromDirectory) {
   EXPECT_TRUE(refused.dumps[0].contains("COPY OR MOVE TAX RETURNS"));
 }
 
+TEST_F(FileMaintenance, EscOrF10LeavesTheDialogWhateverItsFieldsHold) {
+  // A FROM or TO directory that does not exist is refused when the field is
+  // left to go on, but leaving the dialog copies nothing and needs no check.
+  const char* fields[] = {"Q:\\NOWHERE", "<Enter>Q:\\NOWHERE"};
+  for (const char* field : fields)
+    for (const char* key : {"<Esc>", "<F10>"}) {
+      ScenarioResult left = run(std::string("51") + field + key + "<dump>");
+      ASSERT_FALSE(left.dumps.empty()) << left.output;
+      EXPECT_TRUE(left.dumps[0].contains("FILE MAINTENANCE")) << field << key << left.output;
+      EXPECT_FALSE(left.dumps[0].contains("COPY OR MOVE")) << field << key;
+    }
+  EXPECT_TRUE(floppy_names().empty());
+}
+
 TEST_F(FileMaintenance, AnotherSpellingOfTheSameFolderIsPassedOver) {
   std::string original = dir_.read_file("SMITH.NY3");
   std::ofstream(floppy_ + "/SMITH.NY3", std::ios::binary) << original;

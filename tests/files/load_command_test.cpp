@@ -40,6 +40,21 @@ TEST(LoadCommand, TheListShowsTheReturnsAndEscLeavesTheMenu) {
   EXPECT_TRUE(r.dumps[1].contains("MAIN MENU")) << r.output;
 }
 
+// F3 edits the list's directory; Esc or F10 leave that dialog even when the
+// field holds a drive that does not exist, and the list stays where it was.
+TEST(LoadCommand, EscOrF10LeavesTheChangeOfDirectoryUnchanged) {
+  ProgramDirectory dir;
+  dir.write_file("SMITH.NY3", header_only("SMITH, JOHN"));
+  for (const char* key : {"<Esc>", "<F10>"}) {
+    ScenarioResult r = run_scenario(dir, std::string("12<dump><F3>Q:\\NOWHERE") + key + "<dump>");
+    ASSERT_EQ(r.dumps.size(), 3u) << r.output;
+    const ScreenDump& back = r.dumps[1];
+    EXPECT_FALSE(back.contains("CHANGE DIRECTORY")) << key << r.output;
+    EXPECT_EQ(back.text(2, 1, 40), r.dumps[0].text(2, 1, 40)) << key;
+    EXPECT_EQ(back.text(6, 5, 5), "SMITH") << key;
+  }
+}
+
 TEST(LoadCommand, AReturnThatDoesNotLoadCannotBeResumed) {
   ProgramDirectory dir;
   dir.write_file("BROKEN.NY3", header_only("BROKEN"));
