@@ -152,6 +152,10 @@ int run_calculator(int line, Amount* result) {
   store_slot(c.memory_slot, c.memory);
   store_slot(c.result_slot, c.result);
   draw_screen(kMenuForm, kCalculatorPage, 1);
+  // Its fields are its own scratch: the keys that close it do so whatever a
+  // damaged screens file made of them (a check by label, a number that
+  // cannot fit).
+  set_unchecked_exits(kKeyEsc, kKeyF9, kKeyF10);
 
   for (;;) {
     KeyCode key = edit_screen(kMenuForm, kCalculatorPage);
@@ -198,6 +202,7 @@ int run_calculator(int line, Amount* result) {
       case kKeyF9:
       case kKeyF10:
       case kKeyEsc:
+        set_unchecked_exits();
         console_set_shift_state(kept_shift);
         g_settings.rounding = kept_rounding;
         if (key != kKeyF9) return 0;

@@ -77,9 +77,9 @@ KeyCode run_save_dialog(char* directory) {
   draw_screen(kMenuForm, kSaveDialogPage, 1);
   // Esc and F10 leave without saving whatever the fields hold; the fields
   // are checked when the return is to be saved.
-  g_entry.leave_unchecked = 1;
+  set_unchecked_exits(kKeyEsc, kKeyF10);
   KeyCode key = edit_screen(kMenuForm, kSaveDialogPage);
-  g_entry.leave_unchecked = 0;
+  set_unchecked_exits();
   return key;
 }
 

@@ -61,6 +61,10 @@ constexpr uint8_t kMenuTextCode = 11;
 constexpr uint8_t kWidthNotInput = 0x80;
 constexpr uint8_t kWidthMask = 0x7F;
 constexpr int kParagraph = 16;
+// An amount is typed and kept with its point and two decimals, so a field
+// narrower than "0.00" can hold none: every value typed there would be
+// refused, and a line that must be given one would never let go.
+constexpr int kNarrowestAmount = 4;
 
 // A page's end is kept in an 8-bit byte of the catalogue row, so a
 // definition holds at most 255 lines and 255 records; a 256th could not be
@@ -103,6 +107,11 @@ int measure_slot(const LineRecord& line) {
     case kKindI: return 2;
     default: return 4;
   }
+}
+
+bool is_amount_code(int code) {
+  return code == kKindDollar || code == kKindPercent || code == kKindZ || code == kKindAt ||
+         code == kKindX;
 }
 
 int needs_even_offset(const LineRecord& line) {
@@ -220,6 +229,7 @@ int parse_items(int form, ByteReader* reader) {
     // that shows the screen gives it one: a value pointed at for the line of
     // the same number in the file read before would not fit it.
     line.value = nullptr;
+    if (is_amount_code(code) && (w & kWidthMask) < kNarrowestAmount) return 0;
     uint8_t kind = static_cast<uint8_t>(code >= 12 ? kKindA : code);
     if (colour_class == 1) kind |= kKindHighlighted;
     if (w & kWidthNotInput) kind |= kKindNotInput;

@@ -542,7 +542,21 @@ int read_field_keys(const LineRecord& record, char kind, uint8_t flags, uint8_t 
 
 }  // namespace
 
+// A key that leaves the screen without its values checked (EntryState).
+bool leaves_unchecked(int result) {
+  if (result >= 0) return false;
+  for (KeyCode key : g_entry.unchecked_exits)
+    if (key != 0 && result == -static_cast<int>(key)) return true;
+  return false;
+}
+
 // --- interfaces ----------------------------------------------------------------
+
+void set_unchecked_exits(KeyCode first, KeyCode second, KeyCode third) {
+  g_entry.unchecked_exits[0] = first;
+  g_entry.unchecked_exits[1] = second;
+  g_entry.unchecked_exits[2] = third;
+}
 
 int edit_field(int line) {
   // A line outside the active form's table is edited as a field of width 0:
@@ -579,6 +593,7 @@ int edit_field(int line) {
       g_editor.return_saved = 0;
       break;
     }
+    if (leaves_unchecked(result)) break;
     std::memcpy(g_entry.buffer, typed, sizeof typed);
     show_message(kMsgInvalidValue);
     n = 0;
@@ -602,9 +617,8 @@ KeyCode edit_screen(int form, int page) {
     int result = edit_field(line);
     if (result == -kKeyF1 || result == -kKeyAltF1 || result == -alt_digit_key('1'))
       return static_cast<KeyCode>(-result);
-    // Leaving a dialog that throws its values away needs no valid values.
-    int leaving = g_entry.leave_unchecked && (result == -kKeyEsc || result == -kKeyF10);
-    if (form == kMenuForm && !leaving && !check_menu_value(page, line)) continue;
+    // Leaving a screen that throws its values away needs no valid values.
+    if (form == kMenuForm && !leaves_unchecked(result) && !check_menu_value(page, line)) continue;
     if (result < 0) return static_cast<KeyCode>(-result);
     switch (result) {
       case kKeyTab:

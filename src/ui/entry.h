@@ -22,11 +22,18 @@ constexpr int kInsertColumn = 65;
 struct EntryState {
   char buffer[kEditBufferSize];
   int width;
-  // Set by a dialog whose values are dropped when it is left: edit_screen
-  // then returns Esc and F10 without checking the field's value.
-  uint8_t leave_unchecked;
+  // Set by a screen whose values are dropped when it is left by one of these
+  // keys (0 = none): edit_field and edit_screen return such a key without
+  // checking the field's value, and a number that does not fit is left
+  // unstored rather than holding the cursor, so that what a damaged screens
+  // file puts on the screen can never keep the user in.
+  KeyCode unchecked_exits[3];
 };
 extern EntryState g_entry;
+
+// The keys that leave the screens filled in from now on without their values
+// checked; called with no keys, it ends that.
+void set_unchecked_exits(KeyCode first = 0, KeyCode second = 0, KeyCode third = 0);
 
 // Edits one line of the active form. Returns the key that ended entry: the
 // KeyCode for a movement key, the negated KeyCode for a command key.

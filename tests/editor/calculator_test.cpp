@@ -168,5 +168,41 @@ TEST_F(Calculator, NumLockIsOnWhileOpenAndAsBeforeAfterwards) {
   }
 }
 
+// A damaged screens file can make the calculator's fields anything; the keys
+// that close it close it all the same.
+TEST_F(Calculator, ItsClosingKeysCloseItWhateverItsFieldsBecame) {
+  const struct {
+    const char* what;
+    int kind;
+    int width;
+    const char* label;
+    const char* typed;
+  } damages[] = {
+      {"a field checked as a return's name", kKindA, 8, "NAM", ""},
+      {"an amount field too narrow for the typed figure", kKindDollar, 4, nullptr, "12345"},
+  };
+  const KeyCode closing[] = {kKeyEsc, kKeyF10, kKeyF9};
+  g_settings.rounding = 'Y';
+  g_fake_console.fallback_limit = 100;
+  for (const auto& d : damages) {
+    for (KeyCode key : closing) {
+      ASSERT_EQ(load_form(kMenuForm), 1);
+      // The memory field, first on the page, made an input line.
+      LineRecord& field = g_menu_tables.lines[line::scrn1::calculator_memory];
+      field.kind = static_cast<uint8_t>(d.kind);
+      field.width = static_cast<uint8_t>(d.width);
+      field.label = d.label;
+      set_main_amount(kLine, 750);
+      g_fake_console.fallback_reads = 0;
+      run(d.typed, key);
+      EXPECT_TRUE(g_keys.empty()) << d.what << " " << key;
+      // F9 stores the line's value rounded; Esc and F10 store nothing.
+      EXPECT_EQ(main_amount(kLine), key == kKeyF9 ? 800 : 750) << d.what << " " << key;
+      EXPECT_EQ(g_settings.rounding, 'Y');
+      g_catalog[kMenuForm].copy_count = 0;  // the good file again
+    }
+  }
+}
+
 }  // namespace
 }  // namespace return_test

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr int kB = 1, kY = 2, kI = 3, kN = 4, kDollar = 5, kPercent = 6, kA = 0;
+constexpr int kB = 1, kY = 2, kI = 3, kN = 4, kDollar = 5, kPercent = 6, kZ = 7, kAt = 8, kX = 9,
+              kA = 0;
 
 class Definitions : public ::testing::Test {
  protected:
@@ -208,6 +209,16 @@ TEST_F(Definitions, DefinitionsThatBreakTheLimitsAreRejected) {
       {"form label pool overflow", 4, page1 + repeated(labelled_line(99), 60) + labelled_line(1).bytes() + "~", 0},
       {"slots past the data size", 7, page1 + Definition().line(1, 1, kA, 45).line(2, 1, kB, 1).end(), 0},
       {"slots filling the data size", 7, page1 + Definition().line(1, 1, kA, 45).end(), 1},
+      // No amount can be typed into a field narrower than "0.00".
+      {"$ line 3 wide", 4, page1 + Definition().line(5, 1, kDollar, 3).end(), 0},
+      {"% line 3 wide", 4, page1 + Definition().line(5, 1, kPercent, 3).end(), 0},
+      {"Z line 3 wide", 4, page1 + Definition().line(5, 1, kZ, 3).end(), 0},
+      {"@ line 1 wide", 4, page1 + Definition().line(5, 1, kAt, 1).end(), 0},
+      {"X line 0 wide", 4, page1 + Definition().line(5, 1, kX, 0).end(), 0},
+      {"Z line 3 wide not for input", 4, page1 + Definition().line(5, 1, kZ, 3, 0, true).end(), 0},
+      {"menu Z line 3 wide", 0, page1 + Definition().line(5, 1, kZ, 3).end(), 0},
+      {"Z line 4 wide", 4, page1 + Definition().line(5, 1, kZ, 4).end(), 1},
+      {"N and I lines 1 wide", 4, page1 + Definition().line(5, 1, kN, 1).line(6, 1, kI, 1).end(), 1},
   };
   for (const auto& c : cases) {
     int got;
