@@ -105,9 +105,9 @@ int run_copy_dialog(char* from, char* to) {
     draw_over_title(kCopyDialogPage);
     // Esc and F10 throw both directories away, so they leave whatever the
     // fields hold: a mistyped drive must not keep the user in the dialog.
-    g_entry.leave_unchecked = 1;
+    set_unchecked_exits(kKeyEsc, kKeyF10);
     KeyCode key = edit_screen(kMenuForm, kCopyDialogPage);
-    g_entry.leave_unchecked = 0;
+    set_unchecked_exits();
     if (key == kKeyEsc || key == kKeyF10) return 0;
     if (key != kKeyF2 && key != '+') {
       beep();

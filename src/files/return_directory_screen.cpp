@@ -223,9 +223,9 @@ void change_directory(char* directory) {
   point_line(&g_menu_tables.lines[line::scrn1::change_directory], directory, kDirectoryWidth + 1);
   g_ui.current_attr = g_attrs.menu;
   draw_screen(kMenuForm, kChangeDirectoryPage, 1);
-  g_entry.leave_unchecked = 1;
+  set_unchecked_exits(kKeyEsc, kKeyF10);
   KeyCode key = edit_screen(kMenuForm, kChangeDirectoryPage);
-  g_entry.leave_unchecked = 0;
+  set_unchecked_exits();
   if (key == kKeyEsc || key == kKeyF10) std::strcpy(directory, before);
   point_line(&g_menu_tables.lines[line::scrn1::change_directory], nullptr, 0);
   g_ui.last_field_exit = 0;
