@@ -226,12 +226,12 @@ int write_temporary_file(const char* path, MessageCode* error) {
 int replace_keeping_backup(const char* temporary_path, const char* return_path,
                            const char* backup_path, MessageCode* error) {
   *error = kMsgCantWriteReturn;
-  if (dos_exchange(temporary_path, return_path)) {
+  if (dos_exchange(temporary_path, return_path) == 1) {
     if (dos_rename(temporary_path, backup_path)) return 1;
     // The backup cannot be made: the old file goes back under its name. If
     // even that fails the new return stays in place and the old one under
     // the temporary name, which the caller must then not delete.
-    if (dos_exchange(temporary_path, return_path)) return 0;
+    if (dos_exchange(temporary_path, return_path) == 1) return 0;
     return -1;
   }
   if (!dos_rename(return_path, backup_path)) return 0;
