@@ -19,22 +19,11 @@ void temporary_beside(const char* path, char* out) {
   copy_text(dot, kTemporaryExtension, 4);
 }
 
-// Copies the whole file; 0, or the message. The file sizes tell a read
-// error from the end of the file.
+// Copies the whole file; 0, or the message.
 int copy_bytes(DosFile* from, DosFile* to) {
-  int32_t size = dos_file_size(from);
-  if (size < 0) return kMsgDiskDriveError;
-  static uint8_t block[kCopyBlockSize];
-  int32_t copied = 0;
-  while (copied < size) {
-    int32_t left = size - copied;
-    int want = left < kCopyBlockSize ? static_cast<int>(left) : kCopyBlockSize;
-    int got = dos_read(from, block, want);
-    if (got != want) return kMsgDiskDriveError;
-    if (dos_write(to, block, got) != got) return kMsgDisketteError;
-    copied += got;
-  }
-  return 0;
+  int copied = dos_copy_contents(from, to);
+  if (copied == 1) return 0;
+  return copied == 0 ? kMsgDiskDriveError : kMsgDisketteError;
 }
 
 // 1 when both files hold the same bytes.

@@ -1,7 +1,8 @@
 // Writes the return in memory to a ".NY3" file and reads one back, without a
 // screen. The save never touches the last good file until a complete new
 // one is on the disk: the records go to a ".$$$" file, which is flushed to
-// the disk; only then does the old file become the ".BNY" backup and the new
+// the disk; only then does the old file (or, where the file system cannot
+// swap two files, a flushed copy of it) become the ".BNY" backup and the new
 // one the ".NY3", each in one step, so that the return's own name always
 // names a whole file. A load that meets anything malformed stops with its
 // message code, so that nothing half-read can be resumed or saved.
@@ -217,28 +218,43 @@ int write_temporary_file(const char* path, MessageCode* error) {
   return ok;
 }
 
+// Where the file system cannot swap two files, the old file is copied, so
+// that it never leaves its name: the copy is put to the disk beside it,
+// then replaces the older backup in one step, and only then does the new
+// file replace the old one in one step. So the return's name names the old
+// file or the new one throughout, and the older backup goes only when its
+// successor is whole. 1, or 0 with *error, the temporary copy deleted; when
+// the last step fails the old file stands and is the backup as well.
+int replace_keeping_copied_backup(const char* temporary_path, const char* return_path,
+                                  const char* backup_path, const char* backup_temporary_path,
+                                  MessageCode* error) {
+  int copied = dos_copy_file(return_path, backup_temporary_path);
+  if (copied != 1 || !dos_rename(backup_temporary_path, backup_path)) {
+    if (copied < 0) *error = kMsgDisketteError;
+    dos_delete(backup_temporary_path);
+    return 0;
+  }
+  return dos_rename(temporary_path, return_path) ? 1 : 0;
+}
+
 // Puts the new file in place of the old one, the old one becoming the
 // backup: first the two swap in one step, so that the return's name never
 // names nothing; then the old file, now under the temporary name, replaces
-// the older backup in one step. Where the file system cannot swap, the old
-// file is renamed to the backup and the new one into place. 1, or 0 with
-// *error and the files as they were.
+// the older backup in one step. 1, or 0 with *error and the files as they
+// were; -1 when the old file could not be put back and is left under the
+// temporary name, which the caller must then not delete.
 int replace_keeping_backup(const char* temporary_path, const char* return_path,
-                           const char* backup_path, MessageCode* error) {
+                           const char* backup_path, const char* backup_temporary_path,
+                           MessageCode* error) {
   *error = kMsgCantWriteReturn;
-  if (dos_exchange(temporary_path, return_path)) {
-    if (dos_rename(temporary_path, backup_path)) return 1;
-    // The backup cannot be made: the old file goes back under its name. If
-    // even that fails the new return stays in place and the old one under
-    // the temporary name, which the caller must then not delete.
-    if (dos_exchange(temporary_path, return_path)) return 0;
-    return -1;
-  }
-  if (!dos_rename(return_path, backup_path)) return 0;
-  if (dos_rename(temporary_path, return_path)) return 1;
-  // The old file is only in the backup now: it goes back, or the backup
-  // holds it still, which the caller reports.
-  if (dos_rename(backup_path, return_path)) return 0;
+  int swapped = dos_exchange(temporary_path, return_path);
+  if (swapped == kDosCannotExchange)
+    return replace_keeping_copied_backup(temporary_path, return_path, backup_path,
+                                         backup_temporary_path, error);
+  if (!swapped) return 0;
+  if (dos_rename(temporary_path, backup_path)) return 1;
+  // The backup cannot be made: the old file goes back under its name.
+  if (dos_exchange(temporary_path, return_path) == 1) return 0;
   return -1;
 }
 
@@ -503,7 +519,10 @@ int save_return_to(const char* directory, const char* name, int keep_backup, Mes
 
   int placed = write_temporary_file(temporary_path, error);
   if (placed && existing && keep_backup) {
-    placed = replace_keeping_backup(temporary_path, return_path, backup_path, error);
+    char backup_temporary_path[kDosPathMax];
+    make_path(backup_temporary_path, directory, name, kBackupTemporaryExtension);
+    placed = replace_keeping_backup(temporary_path, return_path, backup_path, backup_temporary_path,
+                                    error);
   } else if (placed && !dos_rename(temporary_path, return_path)) {
     // The rename replaces the old file in one step, so that there is never
     // a moment with neither the old file nor the new one in place.

@@ -36,6 +36,9 @@ struct DosFile;
 constexpr const char* kReturnExtension = ".NY3";
 constexpr const char* kTemporaryExtension = ".$$$";
 constexpr const char* kBackupExtension = ".BNY";
+// The old file's copy on its way to becoming the backup, where the file
+// system cannot swap two files in one step.
+constexpr const char* kBackupTemporaryExtension = ".$$B";
 
 constexpr int kRecordFrameSize = 3;  // length and type
 constexpr int kHeaderRecordLength = 41;
@@ -88,17 +91,20 @@ int find_saved_return(const char* directory, const char* name, MessageCode* erro
 // file, which is flushed to the disk before anything else changes; then, in
 // one step each, the old ".NY3" (when there is one and keep_backup is set)
 // becomes the ".BNY" backup, replacing the older backup only then, and the
-// new file becomes the ".NY3"; last the directory is flushed. So a save cut
-// short at any point leaves a whole return under its own name, old or new,
-// and a backup is never lost before its successor exists. A failed step is
-// undone. The name becomes the return's name, and the form and copy that
-// were resident are resident again. 1, or 0 with *error: 2 (not a return
-// name), 5, 6 (the temporary file cannot be created), 10, 11 or 28. After a
-// failure the files are as they were, with two exceptions that keep both
-// returns: when the folder could not be flushed (5) the new files stand but
-// may not be on the disk yet; when a step and its undoing both failed (11)
-// the ".$$$" file is left holding the return that is not in the ".NY3"
-// (or, where the file system cannot swap, the old return is the ".BNY").
+// new file becomes the ".NY3"; last the directory is flushed. Where the file
+// system cannot swap two files in one step (FAT), the old ".NY3" stays in
+// place while a copy of it (".$$B", flushed) becomes the backup. So a save
+// cut short at any point leaves a whole return under its own name, old or
+// new, and a backup is never lost before its successor exists. A failed
+// step is undone. The name becomes the return's name, and the form and copy
+// that were resident are resident again. 1, or 0 with *error: 2 (not a
+// return name), 5, 6 (the temporary file cannot be created), 10, 11 or 28.
+// After a failure the files are as they were, with three exceptions that
+// keep both returns: when the folder could not be flushed (5) the new files
+// stand but may not be on the disk yet; when a swap and its undoing both
+// failed (11) the ".$$$" file is left holding the return that is not in the
+// ".NY3"; where the file system cannot swap and the last rename failed (11)
+// the old return is already the ".BNY" as well as the ".NY3".
 int save_return_to(const char* directory, const char* name, int keep_backup, MessageCode* error);
 
 // Reads name (".NY3") from directory into the return in memory, which the

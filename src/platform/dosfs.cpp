@@ -21,6 +21,7 @@ void (*g_critical_error_hook)(int device_error_code) = nullptr;
 int g_dos_writes_left = -1;
 int g_dos_changes_left = -1;
 int g_dos_kill_after = -1;
+int g_dos_exchange_unsupported = 0;
 int g_dos_device_errors = 0;
 int g_dos_name_scans = 0;
 
@@ -32,6 +33,7 @@ constexpr int kDosDirMax = 512;           // a drive's directory, DOS form
 constexpr int kHostPathMax = PATH_MAX;
 constexpr int kMaxOpenFiles = 32;
 constexpr int kReadBufferSize = 4096;
+constexpr int kCopyBlockBytes = 4096;
 constexpr int64_t kMaxDosOffset = INT32_MAX;
 constexpr int kNameCacheSize = 64;        // remembered name lookups
 constexpr int kCachedNameMax = 63;        // longer names are not remembered
@@ -1029,9 +1031,54 @@ int dos_rename(const char* from_path, const char* to_path) {
 int dos_exchange(const char* path_a, const char* path_b) {
   char host_a[kHostPathMax], host_b[kHostPathMax];
   if (!map_pair_for_change(path_a, path_b, kExisting, host_a, host_b)) return 0;
-  if (renameat2(AT_FDCWD, host_a, AT_FDCWD, host_b, RENAME_EXCHANGE) == 0) return 1;
-  report_errno_device_error(errno);
+  int error = EINVAL;  // what a file system without the swap answers
+  if (!g_dos_exchange_unsupported) {
+    if (renameat2(AT_FDCWD, host_a, AT_FDCWD, host_b, RENAME_EXCHANGE) == 0) return 1;
+    error = errno;
+  }
+  // The kernel, the C library or the file system has no swap: not a fault.
+  if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) return kDosCannotExchange;
+  report_errno_device_error(error);
   return 0;
+}
+
+int dos_copy_contents(DosFile* from, DosFile* to) {
+  // The size tells a read error from the end of the file.
+  int32_t size = dos_file_size(from);
+  if (size < 0) return 0;
+  static uint8_t block[kCopyBlockBytes];
+  int32_t copied = 0;
+  while (copied < size) {
+    int32_t left = size - copied;
+    int want = left < kCopyBlockBytes ? static_cast<int>(left) : kCopyBlockBytes;
+    int got = dos_read(from, block, want);
+    if (got != want) return 0;
+    if (dos_write(to, block, got) != got) return -1;
+    copied += got;
+  }
+  return 1;
+}
+
+int dos_copy_file(const char* from_path, const char* to_path) {
+  DosFile* from = dos_open(from_path, "rb");
+  if (!from) return 0;
+  DosFile* to = dos_open(to_path, "wb");
+  if (!to) {
+    dos_close(from);
+    return 0;
+  }
+  int result = dos_copy_contents(from, to);
+  struct stat st;
+  if (result == 1 && fstat(from->fd, &st) == 0) {
+    // The copy keeps the original's date, which the closing stamp must not
+    // replace; it goes to the disk with the flush below.
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (futimens(to->fd, times) == 0) to->written = 0;
+  }
+  dos_close(from);
+  if (result == 1 && !dos_flush(to)) result = -1;
+  if (!dos_close(to) && result == 1) result = -1;
+  return result;
 }
 
 int dos_flush_directory(const char* dos_path) {

@@ -39,6 +39,10 @@ extern int g_dos_changes_left;
 // delete) still allowed; the next one raises SIGKILL before it acts. Only a
 // test's child process sets it. -1 = never (the default).
 extern int g_dos_kill_after;
+// Test hook standing in for a file system that cannot swap two files in one
+// step (a FAT diskette or stick): while set, dos_exchange reports that it
+// cannot, as the host would. Only tests set it. 0 = off (the default).
+extern int g_dos_exchange_unsupported;
 // Device errors reported so far (each also goes to g_critical_error_hook),
 // so that a caller can tell whether its own operation met one.
 extern int g_dos_device_errors;
@@ -91,9 +95,23 @@ int dos_delete(const char* dos_path);                    // 1/0, files only
 // Replaces an existing target in one step; both paths on the same drive. 1/0.
 int dos_rename(const char* from_path, const char* to_path);
 // Swaps two existing files in one step, so that each name always names a
-// whole file; both on the same drive. 0, changing nothing, when they cannot
-// be swapped (or the host's file system cannot swap in one step).
+// whole file; both on the same drive. 1 when swapped; 0, changing nothing,
+// when they cannot be swapped; kDosCannotExchange, changing nothing, when
+// the host's file system has no such step (FAT has none), so that the
+// caller can take another safe road.
+constexpr int kDosCannotExchange = -1;
 int dos_exchange(const char* path_a, const char* path_b);
+// Copies every byte of from, read from its start, into to. 1 when all were
+// copied; 0 when a read fell short of the file's size (a read error); -1
+// when a write fell short (a full disk).
+int dos_copy_contents(DosFile* from, DosFile* to);
+// Copies the file from_path into to_path (created, or truncated when it is
+// there) byte for byte and with from_path's date, as DOS's own copy keeps
+// it, and puts the copy to the disk. 1 when copied; 0 when from_path cannot
+// be read or to_path cannot be created; -1 when a write or the flush fell
+// short. After a failure to_path may hold part of the file: the caller
+// deletes it.
+int dos_copy_file(const char* from_path, const char* to_path);
 // Puts the folder holding dos_path to the disk, so that the renames and
 // deletes made in it survive a machine that stops. 1/0.
 int dos_flush_directory(const char* dos_path);

@@ -3,9 +3,11 @@
 // overwrite question and backup, and saves cut short at every write.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -339,11 +341,33 @@ class Saving : public FilesTest {
     if (with_backup) dir_.write("TARGET.BNY", older_backup_);
     else std::filesystem::remove(dir_.host("TARGET.BNY"));
     std::filesystem::remove(dir_.host("TARGET.$$$"));
+    std::filesystem::remove(dir_.host("TARGET.$$B"));
   }
   bool exists(const char* name) const { return std::filesystem::exists(dir_.host(name)); }
 
   std::string old_, older_backup_, new_;
 };
+
+// The saves that keep a backup, run both where the file system swaps two
+// files in one step and where it cannot (FAT), which copies the old file
+// to its backup instead: each road must keep the return whole on its own.
+class SavingBackup : public Saving, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    Saving::SetUp();
+    g_dos_exchange_unsupported = GetParam() ? 1 : 0;
+  }
+  void TearDown() override {
+    g_dos_exchange_unsupported = 0;
+    Saving::TearDown();
+  }
+  bool copying() const { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, SavingBackup, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Copying" : "Swapping";
+                         });
 
 TEST_F(Saving, ANewFileIsWrittenWithoutAsking) {
   type_keys({'3'});
@@ -365,7 +389,7 @@ struct ChoiceCase {
   int beeps;
 };
 
-TEST_F(Saving, TheQuestionOverAnExistingFileDecidesWhatSurvives) {
+TEST_P(SavingBackup, TheQuestionOverAnExistingFileDecidesWhatSurvives) {
   const ChoiceCase cases[] = {
       {"1 keeps a backup", {'1'}, 1, true, kBackupOfOld, 0},
       {"2 replaces", {'2'}, 1, true, kOlderBackup, 0},
@@ -373,14 +397,28 @@ TEST_F(Saving, TheQuestionOverAnExistingFileDecidesWhatSurvives) {
       {"Esc does not save", {kKeyEsc}, 0, false, kOlderBackup, 1},
       {"other keys beep and wait", {kKeyF10, 'x', kKeyEnter, '2'}, 1, true, kOlderBackup, 3},
   };
+  namespace fs = std::filesystem;
   for (const ChoiceCase& c : cases) {
     put_old_files(true);
+    // The backup keeps the old file's date, whether it is the old file or a
+    // copy of it; which of the two it is shows the road taken.
+    fs::file_time_type old_date = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    fs::last_write_time(dir_.host("TARGET.NY3"), old_date);
+    struct stat old_file;
+    ASSERT_EQ(stat(dir_.host("TARGET.NY3").c_str(), &old_file), 0);
     g_keys.assign(c.keys.begin(), c.keys.end());
     g_bells = 0;
     EXPECT_EQ(store_return(data_dir().c_str()), c.result) << c.what;
     EXPECT_EQ(dir_.read("TARGET.NY3"), c.new_written ? new_ : old_) << c.what;
     EXPECT_EQ(dir_.read("TARGET.BNY"), c.backup == kBackupOfOld ? old_ : older_backup_) << c.what;
+    if (c.backup == kBackupOfOld) {
+      EXPECT_EQ(fs::last_write_time(dir_.host("TARGET.BNY")), old_date) << c.what;
+      struct stat backup;
+      ASSERT_EQ(stat(dir_.host("TARGET.BNY").c_str(), &backup), 0);
+      EXPECT_EQ(backup.st_ino != old_file.st_ino, copying()) << c.what;
+    }
     EXPECT_FALSE(exists("TARGET.$$$")) << c.what;
+    EXPECT_FALSE(exists("TARGET.$$B")) << c.what;
     EXPECT_EQ(g_bells, c.beeps) << c.what;
   }
   put_old_files(false);
@@ -389,7 +427,7 @@ TEST_F(Saving, TheQuestionOverAnExistingFileDecidesWhatSurvives) {
   EXPECT_FALSE(exists("TARGET.BNY"));
 }
 
-TEST_F(Saving, ABackupThatCannotBeMadeLeavesTheOldFileAlone) {
+TEST_P(SavingBackup, ABackupThatCannotBeMadeLeavesTheOldFileAlone) {
   // A directory under the backup's name can be neither deleted nor
   // replaced, so the old file cannot become the backup the user asked for.
   put_old_files(false);
@@ -400,6 +438,7 @@ TEST_F(Saving, ABackupThatCannotBeMadeLeavesTheOldFileAlone) {
   EXPECT_EQ(dir_.read("TARGET.NY3"), old_);
   EXPECT_TRUE(std::filesystem::is_directory(dir_.host("TARGET.BNY")));
   EXPECT_FALSE(exists("TARGET.$$$"));
+  EXPECT_FALSE(exists("TARGET.$$B"));
   std::filesystem::remove(dir_.host("TARGET.BNY"));
 }
 
@@ -431,7 +470,7 @@ TEST_F(Saving, AReadOnlyReturnIsNotReplaced) {
   EXPECT_FALSE(exists("TARGET.$$$"));
 }
 
-TEST_F(Saving, AFullDiskAtAnyWriteLeavesTheOldFileWhole) {
+TEST_P(SavingBackup, AFullDiskAtAnyWriteLeavesTheOldFileWhole) {
   for (KeyCode choice : {KeyCode{'1'}, KeyCode{'2'}}) {
     for (int writes = 0;; ++writes) {
       ASSERT_LT(writes, 100);
@@ -456,11 +495,12 @@ TEST_F(Saving, AFullDiskAtAnyWriteLeavesTheOldFileWhole) {
       // The older backup goes only when the new one takes its place.
       EXPECT_EQ(dir_.read("TARGET.BNY"), older_backup_) << choice << " " << writes;
       EXPECT_FALSE(exists("TARGET.$$$")) << writes;
+      EXPECT_FALSE(exists("TARGET.$$B")) << writes;
     }
   }
 }
 
-TEST_F(Saving, AMachineStoppingAtAnyPointLeavesAWholeReturn) {
+TEST_P(SavingBackup, AMachineStoppingAtAnyPointLeavesAWholeReturn) {
   for (KeyCode choice : {KeyCode{'1'}, KeyCode{'2'}}) {
     for (int changes = 0;; ++changes) {
       ASSERT_LT(changes, 100);
@@ -469,17 +509,13 @@ TEST_F(Saving, AMachineStoppingAtAnyPointLeavesAWholeReturn) {
       g_dos_changes_left = changes;
       int saved = store_return(data_dir().c_str());
       g_dos_changes_left = -1;
-      if (exists("TARGET.NY3")) {
-        std::string now = dir_.read("TARGET.NY3");
-        EXPECT_TRUE(now == old_ || now == new_) << choice << " " << changes;
-        EXPECT_EQ(load("TARGET"), 1) << choice << " " << changes;
-        ASSERT_EQ(load("SOURCE"), 1);
-        set_name("TARGET");
-      } else {
-        // Only the backup of this save may stand in for the return.
-        EXPECT_EQ(choice, '1') << changes;
-        EXPECT_EQ(dir_.read("TARGET.BNY"), old_) << changes;
-      }
+      std::string now = dir_.read("TARGET.NY3");
+      std::string backup = dir_.read("TARGET.BNY");
+      EXPECT_TRUE(now == old_ || now == new_) << choice << " " << changes;
+      EXPECT_TRUE(backup == older_backup_ || (choice == '1' && backup == old_)) << choice << " " << changes;
+      EXPECT_EQ(load("TARGET"), 1) << choice << " " << changes;
+      ASSERT_EQ(load("SOURCE"), 1);
+      set_name("TARGET");
       if (saved) {
         EXPECT_EQ(dir_.read("TARGET.NY3"), new_);
         break;
@@ -492,7 +528,7 @@ TEST_F(Saving, AMachineStoppingAtAnyPointLeavesAWholeReturn) {
 // process, through the platform's kill hook) leaves the return loadable
 // under its own name, old or new, and the older backup until the new one
 // replaces it.
-TEST_F(Saving, ASaveKilledAtAnyFileOperationLeavesALoadableReturn) {
+TEST_P(SavingBackup, ASaveKilledAtAnyFileOperationLeavesALoadableReturn) {
   for (KeyCode choice : {KeyCode{'1'}, KeyCode{'2'}}) {
     int operations = 0;
     for (;; ++operations) {
@@ -510,7 +546,10 @@ TEST_F(Saving, ASaveKilledAtAnyFileOperationLeavesALoadableReturn) {
       std::string now = dir_.read("TARGET.NY3");
       std::string backup = dir_.read("TARGET.BNY");
       EXPECT_TRUE(now == old_ || now == new_) << choice << " " << operations;
-      bool backup_sound = backup == older_backup_ || (choice == '1' && backup == old_ && now == new_);
+      // The older backup goes only for the old file's own bytes; where they
+      // are copied, the old file stays in place until the new one replaces it.
+      bool backup_sound = backup == older_backup_ ||
+                          (choice == '1' && backup == old_ && (now == new_ || copying()));
       EXPECT_TRUE(backup_sound) << choice << " " << operations;
       EXPECT_EQ(load("TARGET"), 1) << choice << " " << operations << ": " << message_text();
       ASSERT_EQ(load("SOURCE"), 1);

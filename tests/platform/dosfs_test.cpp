@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -412,6 +413,29 @@ TEST_F(DosFsTest, ExchangeSwapsTwoFilesAndRefusesWhatItCannotSwap) {
   EXPECT_EQ(read("DATA/R1.NY3"), "new");
   EXPECT_EQ(read("DATA/R1.$$$"), "old");
   EXPECT_EQ(dos_flush_directory("D:\\NOWHERE\\R1.NY3"), 0);
+}
+
+TEST_F(DosFsTest, WithoutASwapTheCallerIsToldAndAFileCanBeCopiedWithItsDate) {
+  write("DATA/R1.$$$", "new");
+  write("DATA/R1.NY3", "old");
+  g_dos_exchange_unsupported = 1;
+  EXPECT_EQ(dos_exchange("D:\\DATA\\R1.$$$", "D:\\DATA\\R1.NY3"), kDosCannotExchange);
+  g_dos_exchange_unsupported = 0;
+  EXPECT_EQ(read("DATA/R1.NY3"), "old");
+  EXPECT_EQ(read("DATA/R1.$$$"), "new");
+
+  namespace fs = std::filesystem;
+  fs::file_time_type then = fs::file_time_type::clock::now() - std::chrono::hours(30);
+  fs::last_write_time(root_ + "/DATA/R1.NY3", then);
+  write("DATA/R1.$$B", "longer stale bytes");
+  EXPECT_EQ(dos_copy_file("D:\\DATA\\R1.NY3", "D:\\DATA\\R1.$$B"), 1);
+  EXPECT_EQ(read("DATA/R1.$$B"), "old");
+  EXPECT_EQ(fs::last_write_time(root_ + "/DATA/R1.$$B"), then);
+  EXPECT_EQ(dos_copy_file("D:\\DATA\\NONE.NY3", "D:\\DATA\\R2.$$B"), 0);
+  EXPECT_FALSE(fs::exists(root_ + "/DATA/R2.$$B"));
+  g_dos_writes_left = 0;
+  EXPECT_EQ(dos_copy_file("D:\\DATA\\R1.NY3", "D:\\DATA\\R1.$$B"), -1);
+  g_dos_writes_left = -1;
 }
 
 TEST_F(DosFsTest, FindMatchesNameAndExtensionSeparatelyAndListsOnly83Names) {
