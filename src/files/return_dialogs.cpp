@@ -17,6 +17,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "ui/entry.h"
+#include "ui/kept_keys.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -32,30 +33,6 @@ constexpr int kOverwritePage = 5;
 
 constexpr int kStatusRow = 24;
 constexpr int kStatusColumn = 3;
-
-struct SavedKeys {
-  uint16_t key_bar[kKeyBarSlots];
-  KeyCode command_keys[kCommandKeyMax];
-  uint8_t page_keys_move;
-  int16_t last_field_exit;
-};
-
-SavedKeys keep_keys() {
-  SavedKeys kept;
-  std::memcpy(kept.key_bar, g_ui.key_bar, sizeof kept.key_bar);
-  std::memcpy(kept.command_keys, g_ui.command_keys, sizeof kept.command_keys);
-  kept.page_keys_move = g_ui.page_keys_move;
-  kept.last_field_exit = g_ui.last_field_exit;
-  return kept;
-}
-
-void restore_keys(const SavedKeys& kept) {
-  std::memcpy(g_ui.key_bar, kept.key_bar, sizeof kept.key_bar);
-  std::memcpy(g_ui.command_keys, kept.command_keys, sizeof kept.command_keys);
-  g_ui.page_keys_move = kept.page_keys_move;
-  g_ui.last_field_exit = kept.last_field_exit;
-  draw_key_bar();
-}
 
 void point_menu_line(int line, char* value, int size) {
   if (line >= 0 && line < kMaxLines) point_line_text(&g_menu_tables.lines[line], value, size);
@@ -139,14 +116,14 @@ int save_return() {
   // The dialog's field points at the directory, so it outlives the call.
   static char directory[kDirectoryWidth + 1];
   copy_text(directory, g_settings.data_dir, kDirectoryWidth);
-  SavedKeys kept = keep_keys();
+  KeptKeys kept = keep_keys_of_screen();
   for (;;) {
     KeyCode key = run_save_dialog(directory);
     if (key == kKeyEsc || key == kKeyF10) {
       // A name left unchecked that no save would take is not kept.
       if (!is_return_name(g_return_id.name))
         std::memcpy(g_return_id.name, remembered_name, sizeof remembered_name);
-      restore_keys(kept);
+      restore_keys_of_screen(kept);
       return 0;
     }
     if (key != kKeyF2 && key != '+') {
@@ -159,7 +136,7 @@ int save_return() {
       continue;
     }
     if (!store_return(directory)) continue;
-    restore_keys(kept);
+    restore_keys_of_screen(kept);
     if (std::memcmp(remembered_name, g_return_id.name, sizeof remembered_name) != 0)
       g_return_directory.stale = 1;
     return 1;
