@@ -7,18 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "support/commands.h"
+
 namespace {
 
 std::string run(const std::string& args, int* status) {
-  std::string command = std::string(ZI93_BUILD_DIR) + "/zi93-data " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  int raw = pipe ? pclose(pipe) : -1;
-  *status = raw >= 0 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
+  CommandRun run = run_command(std::string(ZI93_BUILD_DIR) + "/zi93-data " + args + " 2>&1");
+  *status = run.status;
+  return run.out;
 }
 
 TEST(Inspect, RenderDrawsAMenuPageInTheDumpFormat) {

@@ -30,6 +30,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "support/commands.h"
 #include "support/started_program.h"
 #include "ui/entry.h"
 #include "ui/menus.h"
@@ -632,16 +633,7 @@ std::string header_record(const std::string& description) {
 }
 
 std::string show_saved(const ProgramDirectory& dir, const std::string& file) {
-  std::string command =
-      std::string(ZI93_BUILD_DIR) + "/zi93-ret show '" + dir.path() + "' '" + dir.file(file) + "'";
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
-  }
-  return output;
+  return run_command(ret_command(dir, "show", file)).out;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

@@ -2,33 +2,22 @@
 // form, loaded from the return list: its thirteen figures are the main
 // form's computed lines as zi93-ret recomputes the same file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "support/commands.h"
 #include "support/scenario.h"
 
 namespace {
 
 std::string run_ret(const ProgramDirectory& dir, const std::string& command,
                     const std::vector<std::string>& rest, int* status) {
-  std::string line = std::string(ZI93_BUILD_DIR) + "/zi93-ret " + command + " '" + dir.path() + "' '" +
-                     dir.file("SUMMARY.NY3") + "'";
-  for (const std::string& arg : rest) line += " '" + arg + "'";
-  line += " 2>&1";
-  std::string out;
-  *status = -1;
-  if (FILE* pipe = popen(line.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    int raw = pclose(pipe);
-    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  return out;
+  CommandRun run = run_command(ret_command(dir, command, "SUMMARY.NY3", rest) + " 2>&1");
+  *status = run.status;
+  return run.out;
 }
 
 // A main-form amount (cents) from show's output; every named line is shown,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "support/commands.h"
 #include "support/scenario.h"
 
 namespace {
@@ -67,16 +68,7 @@ TEST(LoadCommand, AReturnThatDoesNotLoadCannotBeResumed) {
 
 // What zi93-ret prints for a saved return.
 std::string show_return(const ProgramDirectory& dir, const std::string& file) {
-  std::string command =
-      std::string(ZI93_BUILD_DIR) + "/zi93-ret show '" + dir.path() + "' '" + dir.file(file) + "'";
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
-  }
-  return output;
+  return run_command(ret_command(dir, "show", file)).out;
 }
 
 TEST(LoadCommand, AReturnSavedFromTheEditorLoadsBack) {

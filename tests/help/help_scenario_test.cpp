@@ -2,7 +2,6 @@
 // form's page, the viewer's keys, Alt-K on a saved return, a missing help
 // file, and the printed review on LPT1.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
@@ -11,6 +10,7 @@
 #include "help/help.h"
 #include "help/help_text.h"
 #include "support/fake_console.h"
+#include "support/commands.h"
 #include "support/scenario.h"
 #include "ui/screen.h"
 
@@ -18,16 +18,11 @@ namespace {
 
 // Saves a long-form return SMITH.NY3 with the values typed in by zi93-ret.
 void make_return(const ProgramDirectory& dir, const std::vector<std::string>& values) {
-  auto run = [&](const std::string& args) {
-    std::string command = std::string(ZI93_BUILD_DIR) + "/zi93-ret " + args + " >/dev/null 2>&1";
-    int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  auto run = [&](const std::string& verb, const std::vector<std::string>& rest) {
+    return run_command(ret_command(dir, verb, "SMITH.NY3", rest) + " >/dev/null 2>&1").status;
   };
-  const std::string where = "'" + dir.path() + "' '" + dir.file("SMITH.NY3") + "'";
-  ASSERT_EQ(run("new " + where + " 1"), 0);
-  std::string set = "set " + where;
-  for (const std::string& value : values) set += " '" + value + "'";
-  ASSERT_EQ(run(set), 0);
+  ASSERT_EQ(run("new", {"1"}), 0);
+  ASSERT_EQ(run("set", values), 0);
 }
 
 const std::vector<std::string> kFilledSingle = {

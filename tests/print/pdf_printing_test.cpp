@@ -2,7 +2,6 @@
 // return with figures in it, printed as PDF headless and from the print
 // menu, to a folder and through a print command.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,21 +12,17 @@
 #include <vector>
 
 #include "print/pdf_fixture.h"
+#include "support/commands.h"
 #include "support/scenario.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
 int run_ret(const ProgramDirectory& dir, const std::string& command, const std::vector<std::string>& rest) {
-  std::string line = std::string(ZI93_BUILD_DIR) + "/zi93-ret " + command + " " + quoted(dir.path()) +
-                     " " + quoted(dir.file("R1.NY3"));
-  for (const std::string& arg : rest) line.append(" ").append(quoted(arg));
-  line.append(" >/dev/null 2>>").append(quoted(dir.file("stderr.txt")));
-  int raw = std::system(line.c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run_command(ret_command(dir, command, "R1.NY3", rest) + " >/dev/null 2>>" +
+                     shell_quoted(dir.file("stderr.txt")))
+      .status;
 }
 
 // What an Epson 9-pin printer puts on paper from the bytes of a Draft print:

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/dosfs.h"
+#include "support/commands.h"
 #include "support/scenario.h"
 
 namespace {
@@ -137,8 +138,7 @@ namespace {
 TEST(PrintFromDisk, TwoMarkedReturnsPrintToTwoFilesNamedAfterThem) {
   ProgramDirectory dir;
   for (const char* name : {"ALPHA", "BETA"}) {
-    const std::string make = std::string(ZI93_BUILD_DIR) + "/zi93-ret new '" + dir.path() + "' '" +
-                             dir.file(std::string(name) + ".NY3") + "' 1 >/dev/null 2>&1";
+    const std::string make = ret_command(dir, "new", std::string(name) + ".NY3", {"1"}) + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0);
   }
   dir.write_file("NY201.P93", std::string("//1\xe4" "1PAGE\xdd\xf0"));
@@ -163,15 +163,16 @@ namespace {
 // print from disk (to LPT1 and to a file) as through zi93-ret print.
 TEST(PrintFromDisk, TheMenusAndZi93RetPrintTheSameBytes) {
   ProgramDirectory dir;
-  const std::string ret = std::string(ZI93_BUILD_DIR) + "/zi93-ret ";
-  const std::string file = "'" + dir.path() + "' '" + dir.file("KOWALSKI.NY3") + "'";
-  ASSERT_EQ(std::system((ret + "new " + file + " 1 >/dev/null 2>&1").c_str()), 0);
-  ASSERT_EQ(std::system((ret + "set " + file +
-                         " taxpayer_first_name=ROBERT taxpayer_last_name=KOWALSKI spouse_first_name=ELLEN"
-                         " spouse_last_name=MARCH filing_status=2 income_line_1=1187500 >/dev/null 2>&1")
+  const std::string file = "KOWALSKI.NY3";
+  ASSERT_EQ(std::system((ret_command(dir, "new", file, {"1"}) + " >/dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system((ret_command(dir, "set", file,
+                                     {"taxpayer_first_name=ROBERT", "taxpayer_last_name=KOWALSKI",
+                                      "spouse_first_name=ELLEN", "spouse_last_name=MARCH", "filing_status=2",
+                                      "income_line_1=1187500"}) +
+                         " >/dev/null 2>&1")
                             .c_str()),
             0);
-  ASSERT_EQ(std::system((ret + "print " + file + " --out '" + dir.file("headless.prn") + "' 2>/dev/null").c_str()),
+  ASSERT_EQ(std::system((ret_command(dir, "print", file, {"--out", dir.file("headless.prn")}) + " 2>/dev/null").c_str()),
             0);
   const std::string headless = dir.read_file("headless.prn");
   ASSERT_NE(headless.find("KOWALSKI"), std::string::npos);

@@ -1,6 +1,5 @@
 #include "support/scenario.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "support/commands.h"
 
 namespace fs = std::filesystem;
 
@@ -22,15 +23,6 @@ size_t utf8_offset(const std::string& row, int column) {
     while (i < row.size() && (static_cast<unsigned char>(row[i]) & 0xC0) == 0x80) ++i;
   }
   return i;
-}
-
-std::string shell_quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
-  }
-  return out + "'";
 }
 
 }  // namespace
@@ -101,18 +93,14 @@ ScenarioResult run_scenario(const ProgramDirectory& dir, const std::string& keys
     std::ofstream out(keys_path, std::ios::binary);
     out << keys;
   }
-  std::string command = shell_quote(std::string(ZI93_BUILD_DIR) + "/zi93-script");
-  for (const std::string& e : extra) command += " " + shell_quote(e);
-  command += " " + shell_quote(dir.path()) + " " + shell_quote(keys_path) + " 2>&1";
+  std::string command = shell_quoted(std::string(ZI93_BUILD_DIR) + "/zi93-script");
+  for (const std::string& e : extra) command += " " + shell_quoted(e);
+  command += " " + shell_quoted(dir.path()) + " " + shell_quoted(keys_path) + " 2>&1";
 
   ScenarioResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  int status = pclose(pipe);
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  CommandRun run = run_command(command);
+  result.output = run.out;
+  result.exit_status = run.status;
   std::remove(keys_path.c_str());
 
   std::istringstream lines(result.output);

@@ -2,7 +2,6 @@
 // through other headers of the tree, fails it with the chain named; the
 // dialogs of the return files and headers outside the tree are left alone.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/commands.h"
 
 namespace {
 
@@ -37,14 +38,8 @@ class LayerCheck : public ::testing::Test {
   CheckRun run() const {
     std::string command =
         "bash " + std::string(ZI93_SOURCE_DIR) + "/tools/check_layers.sh " + root_ + " 2>&1";
-    CheckRun result{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    CommandRun ran = run_command(command);
+    return CheckRun{ran.status, ran.out};
   }
 
   std::string root_;

@@ -1,37 +1,18 @@
 // zi93-ret print: a saved return printed headless through the whole-return
 // job in each mode, from small print files written by the test.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/commands.h"
 #include "support/scenario.h"
 
 namespace {
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-struct RetRun {
-  int status = -1;
-  std::string out;
-};
-
-RetRun run_ret(const ProgramDirectory& dir, const std::string& command, const std::vector<std::string>& rest) {
-  std::string line = std::string(ZI93_BUILD_DIR) + "/zi93-ret " + command + " " + quoted(dir.path()) +
-                     " " + quoted(dir.file("R1.NY3"));
-  for (const std::string& arg : rest) line.append(" ").append(quoted(arg));
-  line.append(" 2>>").append(quoted(dir.file("stderr.txt")));
-  RetRun run;
-  if (FILE* pipe = popen(line.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  return run;
+CommandRun run_ret(const ProgramDirectory& dir, const std::string& command, const std::vector<std::string>& rest) {
+  return run_command(ret_command(dir, command, "R1.NY3", rest) + " 2>>" + shell_quoted(dir.file("stderr.txt")));
 }
 
 std::string line_at(int at, const std::string& text) {
@@ -68,14 +49,14 @@ TEST_F(RetPrint, PrintsTheReturnInEveryMode) {
       {"4", "\r  \x1bx0" + name + "\x1bx1\f"},
   };
   for (const Case& c : kCases) {
-    RetRun run = run_ret(dir_, "print", {"--mode", c.mode});
+    CommandRun run = run_ret(dir_, "print", {"--mode", c.mode});
     EXPECT_EQ(run.status, 0) << c.mode << dir_.read_file("stderr.txt");
     EXPECT_EQ(run.out, c.bytes) << c.mode;
   }
   // --out writes a file afresh each time; the laser printer's Draft page
   // starts with its codes A and K.
   for (int i = 0; i < 2; ++i) {
-    RetRun run = run_ret(dir_, "print", {"--printer", "5", "--out", dir_.file("out.prn")});
+    CommandRun run = run_ret(dir_, "print", {"--printer", "5", "--out", dir_.file("out.prn")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
   }
@@ -84,7 +65,7 @@ TEST_F(RetPrint, PrintsTheReturnInEveryMode) {
 
 TEST_F(RetPrint, AMissingPrintFileOrABadOptionFails) {
   dir_.remove("GXNY201.P93");
-  RetRun run = run_ret(dir_, "print", {"--mode", "4"});
+  CommandRun run = run_ret(dir_, "print", {"--mode", "4"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(dir_.read_file("stderr.txt").find("Print file for form not found"), std::string::npos);
   EXPECT_EQ(run_ret(dir_, "print", {"--mode", "5"}).status, 2);
@@ -113,7 +94,7 @@ TEST(RetPrintShipped, EveryMainFormPrintsInEveryMode) {
     ASSERT_EQ(run_ret(dir, "new", {c.form}).status, 0);
     ASSERT_EQ(run_ret(dir, "set", c.values).status, 0) << dir.read_file("stderr.txt");
     for (const char* mode : {"1", "2", "3", "4"}) {
-      RetRun run = run_ret(dir, "print", {"--mode", mode, "--other-mode", std::string(mode) == "4" ? "1" : mode});
+      CommandRun run = run_ret(dir, "print", {"--mode", mode, "--other-mode", std::string(mode) == "4" ? "1" : mode});
       EXPECT_EQ(run.status, 0) << "mode " << mode << ": " << dir.read_file("stderr.txt");
       EXPECT_NE(run.out.find('\f'), std::string::npos) << "mode " << mode;
       EXPECT_NE(run.out.find("SMITH"), std::string::npos) << "mode " << mode;

@@ -3,35 +3,18 @@
 // and recomputed whole: each form gives the figures its own calculation
 // gives for the same inputs, and the main form gathers them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/commands.h"
 #include "support/scenario.h"
 
 namespace {
 
-struct RetRun {
-  int status = -1;
-  std::string out;
-};
-
-RetRun ret(const ProgramDirectory& dir, const std::string& command, const std::vector<std::string>& rest) {
-  std::string line = std::string(ZI93_BUILD_DIR) + "/zi93-ret " + command + " '" + dir.path() + "' '" +
-                     dir.file("WHOLE.NY3") + "'";
-  for (const std::string& arg : rest) line += " '" + arg + "'";
-  line += " 2>&1";
-  RetRun run;
-  if (FILE* pipe = popen(line.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  return run;
+CommandRun ret(const ProgramDirectory& dir, const std::string& command, const std::vector<std::string>& rest) {
+  return run_command(ret_command(dir, command, "WHOLE.NY3", rest) + " 2>&1");
 }
 
 // Single, $30,000.00 of wages, no withholding, and beside the main form:
@@ -62,7 +45,7 @@ class WholeReturn : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(ret(dir_, "new", {"1"}).status, 0);
-    RetRun set = ret(dir_, "set", kEntries);
+    CommandRun set = ret(dir_, "set", kEntries);
     ASSERT_EQ(set.status, 0) << set.out;
   }
 
@@ -103,7 +86,7 @@ class WholeReturn : public ::testing::Test {
 };
 
 TEST_F(WholeReturn, EveryFormComputesAndTheMainFormGathersThem) {
-  RetRun shown = ret(dir_, "show --recalc", {});
+  CommandRun shown = ret(dir_, "show --recalc", {});
   ASSERT_EQ(shown.status, 0) << shown.out;
   std::string before = dir_.read_file("WHOLE.NY3");
   expect_figures(shown.out, {
@@ -179,9 +162,9 @@ TEST_F(WholeReturn, EveryFormComputesAndTheMainFormGathersThem) {
 // wages: 0.45 % of $16,200 + 0.65 % of $1,800 = $72.90 + $11.70; Yonkers
 // $10,000 less $3,000 at 0.5 % = $35.00.
 TEST_F(WholeReturn, TheEstimateCopiesInThisYearsFigures) {
-  RetRun set = ret(dir_, "set", {"10.es_copy_box=X"});
+  CommandRun set = ret(dir_, "set", {"10.es_copy_box=X"});
   ASSERT_EQ(set.status, 0) << set.out;
-  RetRun shown = ret(dir_, "show --recalc", {});
+  CommandRun shown = ret(dir_, "show --recalc", {});
   ASSERT_EQ(shown.status, 0) << shown.out;
   expect_figures(shown.out, {
       {10, "es_copy_box", "\"\""},

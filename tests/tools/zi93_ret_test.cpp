@@ -1,7 +1,6 @@
 // zi93-ret new, set and show --recalc, run as built on a fresh copy of the
 // program directory, the returns saved beside the program's files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "form_lines.h"
 #include "forms/computed_lines.h"
+#include "support/commands.h"
 #include "support/scenario.h"
 
 namespace {
@@ -21,23 +21,14 @@ struct RetResult {
   std::string err;
 };
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
 // env: assignments that go before the command ("NAME=VALUE ").
 RetResult run_ret(const ProgramDirectory& dir, const std::string& command, const std::string& file,
                   const std::vector<std::string>& rest = {}, const std::string& env = "") {
-  std::string line = env + std::string(ZI93_BUILD_DIR) + "/zi93-ret " + command + " " + quoted(dir.path()) +
-                     " " + quoted(dir.file(file));
-  for (const std::string& arg : rest) line.append(" ").append(quoted(arg));
-  line.append(" 2>").append(quoted(dir.file("ret-stderr.txt")));
+  CommandRun run = run_command(env + ret_command(dir, command, file, rest) + " 2>" +
+                               shell_quoted(dir.file("ret-stderr.txt")));
   RetResult result;
-  if (FILE* pipe = popen(line.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
+  result.status = run.status;
+  result.out = run.out;
   result.err = dir.read_file("ret-stderr.txt");
   dir.remove("ret-stderr.txt");
   return result;
@@ -294,8 +285,8 @@ TEST(RetShow, NoCommandLeavesAnythingInTheTemporaryFolder) {
 // saved return of each main form, the return keeping its own name.
 std::string write_federal(const ProgramDirectory& dir, const std::string& name, const std::string& text) {
   dir.write_file(name + ".txt", text);
-  std::string line = std::string(ZI93_BUILD_DIR) + "/zi93-r93 " + quoted(dir.file(name + ".txt")) + " " +
-                     quoted(dir.file(name + ".R93"));
+  std::string line = std::string(ZI93_BUILD_DIR) + "/zi93-r93 " + shell_quoted(dir.file(name + ".txt")) + " " +
+                     shell_quoted(dir.file(name + ".R93"));
   EXPECT_EQ(std::system(line.c_str()), 0) << line;
   return dir.file(name + ".R93");
 }
