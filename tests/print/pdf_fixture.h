@@ -8,17 +8,12 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "support/commands.h"
 
 inline std::string pdf_test_run(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  int code = pclose(pipe);
-  if (status) *status = code;
-  return out;
+  CommandRun run = run_command(command);
+  if (status) *status = run.status;
+  return run.out;
 }
 
 // Lines without trailing blanks, no blank lines at the end.
