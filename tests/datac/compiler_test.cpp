@@ -10,6 +10,7 @@
 
 #include "datac_fixture.h"
 #include "form_lines.h"
+#include "support/temp_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -29,9 +30,8 @@ const char* kCatalog =
 class Compiler : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zi93datacXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = make_temp_directory("zi93datac");
+    ASSERT_FALSE(root_.empty());
     fs::create_directories(root_ + "/program");
     fs::create_directories(root_ + "/generated");
   }

@@ -23,6 +23,7 @@
 
 #include "platform/clock.h"
 #include "platform/dosfs.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -39,9 +40,8 @@ class DosFsTest : public ::testing::Test {
     saved_cwd_ = cwd;
     unsetenv("ZI93_DRIVES");
     init_drive_map();
-    char pattern[] = "/tmp/zi93-fs-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = make_temp_directory("zi93-fs-");
+    ASSERT_FALSE(root_.empty());
     map_drive('D', root_.c_str());
     g_device_errors.clear();
     g_critical_error_hook = record_device_error;

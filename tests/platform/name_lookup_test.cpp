@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/dosfs.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ class NameLookup : public ::testing::Test {
   void SetUp() override {
     unsetenv("ZI93_DRIVES");
     init_drive_map();
-    char pattern[] = "/tmp/zi93-names-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = make_temp_directory("zi93-names-");
+    ASSERT_FALSE(root_.empty());
     map_drive('D', root_.c_str());
   }
   void TearDown() override {

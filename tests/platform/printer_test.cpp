@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/printer.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -18,9 +19,8 @@ namespace fs = std::filesystem;
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zi93-lpt-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = make_temp_directory("zi93-lpt-");
+    ASSERT_FALSE(dir_.empty());
     for (int port = 1; port <= 4; ++port) map_printer_port(port, nullptr);
   }
   void TearDown() override {

@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "platform/process.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -31,9 +32,8 @@ class ProcessTest : public ::testing::Test {
     char cwd[PATH_MAX];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     saved_cwd_ = cwd;
-    char pattern[] = "/tmp/zi93-run-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = make_temp_directory("zi93-run-");
+    ASSERT_FALSE(dir_.empty());
     map_drive('D', dir_.c_str());
     saved_driver_ = g_console_driver;
     g_console_driver.suspend = count_suspend;

@@ -14,6 +14,7 @@
 #include "print/pdf_fixture.h"
 #include "support/commands.h"
 #include "support/scenario.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -107,9 +108,8 @@ const std::string kPrintWholeReturn = "11<F7>3<dump>";
 class PdfPort : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zi93-pdfport-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    out_ = pattern;
+    out_ = make_temp_directory("zi93-pdfport-");
+    ASSERT_FALSE(out_.empty());
     path_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
   }
   void TearDown() override {

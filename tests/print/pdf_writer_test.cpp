@@ -14,6 +14,7 @@
 
 #include "print/pdf_writer.h"
 #include "print/pdf_fixture.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -22,9 +23,8 @@ namespace fs = std::filesystem;
 class PdfWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zi93-pdf-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = make_temp_directory("zi93-pdf-");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string dir_;

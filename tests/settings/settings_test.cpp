@@ -21,6 +21,7 @@
 #include "platform/dosfs.h"
 #include "settings/settings.h"
 #include "store/forms.h"
+#include "support/temp_directory.h"
 #include "ui/screen.h"
 
 namespace {
@@ -50,9 +51,8 @@ std::string padded(const std::string& text, size_t width) {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zi93-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = make_temp_directory("zi93-settings-");
+    ASSERT_FALSE(root_.empty());
     fs::create_directory(root_ / "PROG");
     map_drive('C', root_.c_str());
     use_program_drive('C', "C:\\PROG");

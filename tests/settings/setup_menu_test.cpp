@@ -19,6 +19,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "support/scenario.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -98,9 +99,8 @@ TEST(ColourText, TheScreenKeepsTheBoxBesideTheTexts) {
 class SetupScreens : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zi93-setup-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = make_temp_directory("zi93-setup-");
+    ASSERT_FALSE(root_.empty());
     map_drive('C', root_.c_str());
     std::memset(&g_settings, 0, sizeof g_settings);
     g_work_file.file = nullptr;

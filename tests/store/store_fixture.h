@@ -19,6 +19,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "support/temp_directory.h"
 #include "ui/screen.h"
 
 // One definition in the item format, built item by item.
@@ -84,8 +85,7 @@ inline std::string definitions_file(const std::map<int, std::string>& definition
 class ScratchDirectory {
  public:
   explicit ScratchDirectory(bool make_current = true) : current_(make_current) {
-    char pattern[] = "/tmp/zsXXXXXX";
-    host_ = mkdtemp(pattern);
+    host_ = make_temp_directory("zs");
     char dos[kDosPathMax];
     EXPECT_EQ(host_to_dos_path(host_.c_str(), dos, kDosPathMax), 1);
     dos_ = dos;

@@ -1,7 +1,5 @@
 #include "support/scenario.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <sstream>
 
 #include "support/commands.h"
+#include "support/temp_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -48,9 +47,7 @@ int ScreenDump::attr(int row, int column) const {
 }
 
 ProgramDirectory::ProgramDirectory() {
-  char pattern[] = "/tmp/zi93tXXXXXX";
-  char* made = mkdtemp(pattern);
-  path_ = made ? made : "";
+  path_ = make_temp_directory("zi93t");
   for (const auto& entry : fs::directory_iterator(ZI93_PROGRAM_DIR)) {
     if (!entry.is_regular_file()) continue;
     std::string name = entry.path().filename().string();

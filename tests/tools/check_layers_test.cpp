@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/commands.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -23,9 +24,8 @@ struct CheckRun {
 class LayerCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zi93-layers-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = make_temp_directory("zi93-layers-");
+    ASSERT_FALSE(root_.empty());
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
 

@@ -12,6 +12,7 @@
 #include "forms/computed_lines.h"
 #include "support/commands.h"
 #include "support/scenario.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -262,9 +263,8 @@ TEST(RetShow, RecalcComputesTheWholeReturnWithoutWritingIt) {
 // the temporary folder, also when copies go through the work file.
 TEST(RetShow, NoCommandLeavesAnythingInTheTemporaryFolder) {
   ProgramDirectory dir;
-  char pattern[] = "/tmp/zi93-ret-tmp-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  std::string temp = pattern;
+  std::string temp = make_temp_directory("zi93-ret-tmp-");
+  ASSERT_FALSE(temp.empty());
   std::string env = "TMPDIR='" + temp + "' ";
   auto empty = [&] { return std::filesystem::is_empty(temp); };
   ASSERT_EQ(run_ret(dir, "new", "TWO.NY3", {"1"}, env).status, 0);

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "editor/editor_state.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
@@ -21,6 +19,7 @@
 #include "store/catalog.h"
 #include "store/forms.h"
 #include "support/fake_console.h"
+#include "support/temp_directory.h"
 #include "ui/entry.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
@@ -584,8 +583,8 @@ class MenuChecks : public Entry {
  protected:
   void SetUp() override {
     Entry::SetUp();
-    root_ = std::filesystem::temp_directory_path() /
-            ("entry_test_" + std::to_string(::getpid()));
+    root_ = make_temp_directory("entry_test_");
+    ASSERT_FALSE(root_.empty());
     std::filesystem::create_directories(root_ / "SUB");
     map_drive('D', root_.c_str());
   }
