@@ -9,28 +9,13 @@
 #     when none is given. Instructions and wall time per run, and the ratio.
 # The build is a Release build in build-bench/ (or $ZI93_BENCH_BUILD).
 set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=${ZI93_BENCH_BUILD:-$source_dir/build-bench}
+source "$(dirname "$0")/bench_build.sh"
 runs=${ZI93_BENCH_RUNS:-200}
 
 source "$source_dir/tools/setup-packages.sh"
 zi93_setup_packages bench
 
-generator=()
-command -v ninja >/dev/null 2>&1 && [ ! -f "$build_dir/Makefile" ] && generator=(-G Ninja)
-cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DZI93_BENCH=ON -DZI93_TESTS=OFF >/dev/null
-cmake --build "$build_dir" -j 8 --target zi93-counts zi93-ret >/dev/null
-program_dir=$build_dir/program
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-# Instructions executed inside the measured_* function of one zi93-counts run.
-measured() {
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null --collect-atstart=no \
-    --toggle-collect='*measured_*' "$build_dir/zi93-counts" "$program_dir" "$@" 2>&1 >/dev/null |
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
-}
+bench_build
 
 # Instructions of a whole process.
 whole() {

@@ -5,25 +5,11 @@
 # in its own process, as a preparer's script would print a directory of
 # returns. ZI93_BATCH (default 500) returns, Release build in build-bench/.
 set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=${ZI93_BENCH_BUILD:-$source_dir/build-bench}
+source "$(dirname "$0")/bench_build.sh"
 count=${ZI93_BATCH:-500}
 
-generator=()
-command -v ninja >/dev/null 2>&1 && [ ! -f "$build_dir/Makefile" ] && generator=(-G Ninja)
 # The tools link the PDF drawing library, which exists only as a shared one.
-cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DZI93_BENCH=ON -DZI93_TESTS=OFF -DZI93_STATIC_RUNTIME=OFF >/dev/null
-cmake --build "$build_dir" -j 8 --target zi93-counts zi93-ret >/dev/null
-program_dir=$build_dir/program
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-measured() {
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null --collect-atstart=no \
-    --toggle-collect='*measured_*' "$build_dir/zi93-counts" "$program_dir" "$@" 2>&1 >/dev/null |
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
-}
+bench_build -DZI93_STATIC_RUNTIME=OFF
 
 if command -v valgrind >/dev/null 2>&1; then
   echo "Instructions (callgrind) of printing a whole return in Draft to a file"
