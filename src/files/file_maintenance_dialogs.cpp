@@ -232,10 +232,8 @@ void file_maintenance_menu() {
   for (;;) {
     show_return_only_bar();
     draw_over_title(kMaintenancePage);
-    g_menu_position = position;
-    KeyCode key = read_menu_key(kMaintenancePage);
-    position = g_menu_position;
-    if (key == kKeyEsc || key == kKeyF10 || key == 'Q' || key == 'q') break;
+    KeyCode key = read_menu_key_at(kMaintenancePage, &position);
+    if (is_menu_leave_key(key)) break;
     switch (key) {
       case '1': copy_or_move_returns(0); break;
       case '2': delete_returns(); break;

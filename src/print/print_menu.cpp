@@ -61,8 +61,6 @@ void draw_print_menu() {
 
 void put_menu_back() { restore_window(kKeptTop, kKeptLeft, kKeptBottom, kKeptRight, g_kept); }
 
-int is_leave_key(KeyCode key) { return key == kKeyEsc || key == kKeyF10 || key == 'Q' || key == 'q'; }
-
 }  // namespace
 
 KeyCode print_menu() {
@@ -74,10 +72,8 @@ KeyCode print_menu() {
     int16_t position = 0;
     draw_print_menu();
     for (;;) {
-      g_menu_position = position;
-      KeyCode key = read_menu_key(kMenuPage);
-      position = g_menu_position;
-      if (is_leave_key(key)) break;
+      KeyCode key = read_menu_key_at(kMenuPage, &position);
+      if (is_menu_leave_key(key)) break;
       if (key == '1') {
         position = static_cast<int16_t>(next_item(kMenuPage, position));
         while (printer_setup_menu()) {

@@ -43,8 +43,6 @@ char g_shown[4][kShownTextSize];
 // field editor keeps a 16-bit number.
 uint8_t g_code_cells[kTableCodeCount][kTableCells][2];
 
-int is_leave_key(KeyCode key) { return key == kKeyEsc || key == kKeyF10 || key == 'Q' || key == 'q'; }
-
 void screen_keys() {
   reset_key_bar();
   set_key_label(kKeyF10, kLabelReturn);
@@ -88,7 +86,7 @@ KeyCode run_choice_menu(int page, KeyCode first, KeyCode last) {
   for (;;) {
     g_menu_position = 0;
     KeyCode key = read_menu_key(page);
-    if (is_leave_key(key)) return 0;
+    if (is_menu_leave_key(key)) return 0;
     if (key >= first && key <= last) return key;
     show_message(kMsgInvalidValue);
   }
@@ -205,10 +203,8 @@ int offset_value(const char* text) {
 int printer_setup_menu() {
   draw_setup_menu();
   for (;;) {
-    g_menu_position = g_setup_position;
-    KeyCode key = read_menu_key(kSetupPage);
-    g_setup_position = g_menu_position;
-    if (is_leave_key(key)) return 0;
+    KeyCode key = read_menu_key_at(kSetupPage, &g_setup_position);
+    if (is_menu_leave_key(key)) return 0;
     if (key < '1' || key > '4') {
       show_message(kMsgInvalidValue);
       continue;

@@ -87,10 +87,6 @@ void tidy_directory(char* directory) {
   for (char* p = directory; *p; ++p) *p = upper(*p);
 }
 
-int is_leave_key(KeyCode key) {
-  return key == kKeyEsc || key == kKeyF10 || key == 'Q' || key == 'q';
-}
-
 void set_menu_keys() {
   reset_key_bar();
   set_key_label(kKeyF10, kLabelReturn);
@@ -313,10 +309,8 @@ void setup_menu() {
       g_ui.current_attr = g_attrs.menu;
       draw_screen(kMenuForm, kMenuPage, 1);
       save_window(kKeptTop, kKeptLeft, kKeptBottom, kKeptRight, kept);
-      g_menu_position = position;
-      KeyCode key = read_menu_key(kMenuPage);
-      position = g_menu_position;
-      if (is_leave_key(key)) break;
+      KeyCode key = read_menu_key_at(kMenuPage, &position);
+      if (is_menu_leave_key(key)) break;
       if (key < '1' || key > '4') {
         show_message(kMsgInvalidValue);
         continue;

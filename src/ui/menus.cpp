@@ -585,6 +585,17 @@ KeyCode read_menu_key(int page) {
   }
 }
 
+KeyCode read_menu_key_at(int page, int16_t* position) {
+  g_menu_position = *position;
+  KeyCode key = read_menu_key(page);
+  *position = g_menu_position;
+  return key;
+}
+
+int is_menu_leave_key(KeyCode key) {
+  return key == kKeyEsc || key == kKeyF10 || key == 'Q' || key == 'q';
+}
+
 int set_pick_slot(int n, int form, int present) {
   int begin, end;
   page_records(kMenuForm, kPickPage, &begin, &end);

@@ -54,6 +54,12 @@ void prepare_dialog_keys();
 // Runs a menu on a drawn page of the menu form: the upper-cased key of the
 // chosen item, or Esc / F10.
 KeyCode read_menu_key(int page);
+// read_menu_key with the highlight starting on item *position, which is left
+// on the item the user moved to, for a menu that is shown again after each
+// choice.
+KeyCode read_menu_key_at(int page, int16_t* position);
+// The keys that leave a menu without a choice: Esc, F10 and Q.
+int is_menu_leave_key(KeyCode key);
 
 // Lists a form in slot n of the pick page: the form's title becomes the slot's
 // text and the slot a menu item, in the menu-key colour when present is 1.
