@@ -21,7 +21,6 @@
 namespace {
 
 const char kLinkScreens[] = "NYSCRN3.S93";
-const char kMainScreens[] = "NYSCRN1.S93";
 const char kFederalProgram[] = "VAD93.EXE";
 
 constexpr int kLinkPage = 7;
@@ -75,7 +74,7 @@ void federal_link_menu() {
     // Without its directory field the screen would run a program from a
     // place nobody can see or change.
     show_message(kMsgProgramDisk);
-    load_screens(kMainScreens);
+    load_screens(kMainScreensFile);
     return;
   }
 
@@ -93,5 +92,5 @@ void federal_link_menu() {
     if (key == kKeyEnter) run_federal_program();
     point_directory_line();
   }
-  load_screens(kMainScreens);
+  load_screens(kMainScreensFile);
 }

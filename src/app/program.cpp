@@ -148,7 +148,7 @@ void initialise_program(const char* program_path) {
   g_ui.current_attr = g_attrs.normal;
   clear_window(0, 1, 1, 25, 80);
 
-  copy_text(g_store.screens_file_name, "NYSCRN1.S93", 12);
+  copy_text(g_store.screens_file_name, kMainScreensFile, 12);
   if (!load_form(kMenuForm)) {
     default_settings();
     if (!load_form(kMenuForm)) fatal_error(kMsgProgramDisk);

@@ -63,7 +63,6 @@ constexpr KeyCode kKeyAltR = extended_key(0x13);
 constexpr KeyCode kKeyAltK = extended_key(0x25);
 constexpr KeyCode kKeyAltA = extended_key(0x1E);
 
-constexpr const char* kMainScreensFile = "NYSCRN1.S93";
 constexpr const char* kSetupScreensFile = "NYSCRN3.S93";
 
 // The place of one invocation of the editor.
@@ -475,8 +474,7 @@ void show_tax_summary(EditorFrame* frame) {
   recalculate_copy(frame->copy_index);
   Amount figures[kTaxSummaryFigures];
   tax_summary_figures(figures);
-  copy_text(g_store.screens_file_name, kSetupScreensFile, 12);
-  if (load_form(kMenuForm)) {
+  if (use_screens_file(kSetupScreensFile)) {
     // The screen's value fields show the figures from their own places,
     // which live only while the screen is shown.
     static uint8_t values[kTaxSummaryFigures][4];
@@ -498,8 +496,7 @@ void show_tax_summary(EditorFrame* frame) {
     for (int i = 0; i < kTaxSummaryFigures && first + i < end && first + i <= menu.last_line; ++i)
       g_menu_tables.lines[first + i].value = nullptr;
   }
-  copy_text(g_store.screens_file_name, kMainScreensFile, 12);
-  load_form(kMenuForm);
+  use_screens_file(kMainScreensFile);
 }
 
 // --- the editor menu -------------------------------------------------------------------

@@ -5,7 +5,6 @@
 struct DosFile;
 
 constexpr const char* kHelpScreensFile = "NYSCRN3.S93";
-constexpr const char* kMainScreensFileName = "NYSCRN1.S93";
 constexpr int kHelpMenuPage = 10;  // of NYSCRN3.S93
 
 constexpr const char* kReviewReportFile = "NYAUDIT.RPT";
@@ -15,9 +14,6 @@ constexpr const char* kMessageFileMissing = "MESSAGE FILE NOT FOUND. RE-INSTALL 
 constexpr const char* kReviewHeading = "(XXXX)          TAX RETURN REVIEW";
 constexpr const char* kReviewTaxYear = "1993";
 constexpr int kReviewPageLines = 55;   // report lines on a printed page before a new one
-
-// Makes the named file the menu screens file (form 0) and reads it; 1/0.
-int use_screens_file(const char* name);
 
 // Shows the help menu over the editor's current page (1-based) and runs
 // the one choice made there.

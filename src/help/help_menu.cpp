@@ -25,12 +25,6 @@ void show_topic(int topic, const char* file_name, int anchor) {
 
 }  // namespace
 
-int use_screens_file(const char* name) {
-  select_form(kMenuForm);
-  copy_text(g_store.screens_file_name, name, 12);
-  return load_form(kMenuForm);
-}
-
 void help_menu(int page) {
   if (use_screens_file(kHelpScreensFile)) {
     reset_key_bar();
@@ -74,5 +68,5 @@ void help_menu(int page) {
   } else {
     show_message(kMsgProgramDisk);
   }
-  use_screens_file(kMainScreensFileName);
+  use_screens_file(kMainScreensFile);
 }

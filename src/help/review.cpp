@@ -16,6 +16,7 @@
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/forms.h"
+#include "ui/menus.h"
 #include "ui/screen.h"
 
 namespace {
@@ -166,6 +167,6 @@ void review_return() {
   if (write_review_report() && load_help_text(0, kReviewReportFile)) {
     if (view_help_text(1) == kKeyF2) print_review_report();
   }
-  use_screens_file(kMainScreensFileName);
+  use_screens_file(kMainScreensFile);
   dos_delete(kReviewReportFile);
 }

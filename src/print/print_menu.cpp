@@ -19,7 +19,6 @@
 namespace {
 
 const char kPrinterScreens[] = "NYSCRN2.S93";
-const char kMainScreens[] = "NYSCRN1.S93";
 
 constexpr int kTitlePage = 1;
 constexpr int kMenuPage = 2;
@@ -64,9 +63,8 @@ void put_menu_back() { restore_window(kKeptTop, kKeptLeft, kKeptBottom, kKeptRig
 }  // namespace
 
 KeyCode print_menu() {
-  copy_text(g_store.screens_file_name, kPrinterScreens, 12);
   KeyCode result = kKeyF10;
-  if (!load_form(kMenuForm)) {
+  if (!use_screens_file(kPrinterScreens)) {
     show_message(kMsgProgramDisk);
   } else {
     int16_t position = 0;
@@ -99,8 +97,7 @@ KeyCode print_menu() {
       show_message(kMsgInvalidValue);
     }
   }
-  copy_text(g_store.screens_file_name, kMainScreens, 12);
   g_menu_position = 0;
-  load_form(kMenuForm);
+  use_screens_file(kMainScreensFile);
   return result;
 }

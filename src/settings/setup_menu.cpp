@@ -24,7 +24,6 @@
 namespace {
 
 const char kSetupScreens[] = "NYSCRN3.S93";
-const char kMainScreens[] = "NYSCRN1.S93";
 
 constexpr int kTitlePage = 1;
 constexpr int kMenuPage = 2;
@@ -296,8 +295,7 @@ void apply_general_settings(const char* previous_temp_dir) {
 
 void setup_menu() {
   set_menu_keys();
-  copy_text(g_store.screens_file_name, kSetupScreens, 12);
-  if (load_form(kMenuForm)) {
+  if (use_screens_file(kSetupScreens)) {
     clear_above_messages();
     draw_title_page();
 
@@ -328,7 +326,6 @@ void setup_menu() {
   } else {
     show_message(kMsgProgramDisk);
   }
-  copy_text(g_store.screens_file_name, kMainScreens, 12);
   g_menu_position = 0;
-  load_form(kMenuForm);
+  use_screens_file(kMainScreensFile);
 }

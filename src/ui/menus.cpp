@@ -9,6 +9,7 @@
 #include "platform/screen_words.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
+#include "store/definitions.h"
 #include "ui/screen.h"
 
 int16_t g_menu_position = 0;
@@ -186,7 +187,7 @@ void make_active(int form) {
 bool plain_text_screen(int form, int page) {
   if (form != kMenuForm || page != 12) return false;
   const char* name = g_store.screens_file_name;
-  const char* wanted = "NYSCRN1.S93";
+  const char* wanted = kMainScreensFile;
   for (int i = 0;; ++i) {
     if (upper_case(static_cast<uint8_t>(name[i])) != static_cast<uint8_t>(wanted[i])) return false;
     if (wanted[i] == 0) return true;
@@ -518,6 +519,12 @@ bool is_command_key(KeyCode key) {
   for (KeyCode command : g_ui.command_keys)
     if (command == key) return true;
   return key >= kKeyF1 && key <= kKeyF10 && g_ui.key_bar[key - kKeyF1] != 0;
+}
+
+int use_screens_file(const char* name) {
+  select_form(kMenuForm);
+  copy_text(g_store.screens_file_name, name, 12);
+  return load_form(kMenuForm);
 }
 
 void prepare_menu_keys() {

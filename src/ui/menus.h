@@ -17,6 +17,10 @@ constexpr int kPickTitleWidth = 80;
 // The check mark shown beside a marked form in marking mode.
 constexpr uint8_t kCheckMark = 251;
 
+// The menu screens file of the main menu, which is the menu form again
+// whenever a menu of another screens file ends.
+constexpr const char* kMainScreensFile = "NYSCRN1.S93";
+
 // Index of the highlighted menu item, shared by every menu; 0 = start at the
 // page's first item.
 extern int16_t g_menu_position;
@@ -44,6 +48,9 @@ int previous_item_in_row(int page, int item);
 // A key that ends the current screen: one of the command keys or a labelled
 // function key of the key bar.
 bool is_command_key(KeyCode key);
+
+// Makes the named file the menu screens file (form 0) and reads it; 1/0.
+int use_screens_file(const char* name);
 
 // The key bar and entry keys that the main, return and link menus share.
 void prepare_menu_keys();
