@@ -34,8 +34,7 @@ void load_screens(const char* name) {
 
 int point_directory_line() {
   Settings& s = g_settings;
-  const SettingSlot slot = {reinterpret_cast<uint8_t*>(s.federal_program_dir),
-                            static_cast<int>(sizeof s.federal_program_dir), 'T'};
+  const SettingSlot slot = text_slot(s.federal_program_dir, sizeof s.federal_program_dir);
   return point_page_lines(kLinkPage, &slot, 1);
 }
 

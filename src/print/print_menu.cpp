@@ -43,8 +43,8 @@ void draw_print_menu() {
   copy_text(g_shown_kind, printer_kind_name(g_settings.printer.printer_kind), kShownSize - 1);
   print_mode_line(g_shown_modes);
   const SettingSlot slots[] = {
-      SettingSlot{reinterpret_cast<uint8_t*>(g_shown_kind), kShownSize, 'T'},
-      SettingSlot{reinterpret_cast<uint8_t*>(g_shown_modes), kShownSize, 'T'},
+      text_slot(g_shown_kind, kShownSize),
+      text_slot(g_shown_modes, kShownSize),
   };
   point_page_lines(kMenuPage, slots, 2);
   select_form(kMenuForm);

@@ -63,9 +63,6 @@ void clear_screen_area() {
   clear_window(0, kScreenTop, 1, kScreenBottom, 80);
 }
 
-SettingSlot text_slot(char* text, int size) { return SettingSlot{reinterpret_cast<uint8_t*>(text), size, 'T'}; }
-SettingSlot char_slot(char* c) { return SettingSlot{reinterpret_cast<uint8_t*>(c), 1, 'C'}; }
-
 void point_setup_page() {
   const PrinterSettings& p = g_settings.printer;
   copy_text(g_shown[0], printer_kind_name(p.printer_kind), kShownTextSize - 1);

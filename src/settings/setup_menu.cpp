@@ -60,12 +60,6 @@ char g_colour_texts[kColourCount][kColourTextSize];
 // text or a zero number, whatever the line's kind.
 uint8_t g_spare_value[kEditBufferSize + 1];
 
-SettingSlot text_slot(char* text, int size) {
-  return SettingSlot{reinterpret_cast<uint8_t*>(text), size, 'T'};
-}
-
-SettingSlot char_slot(char* c) { return SettingSlot{reinterpret_cast<uint8_t*>(c), 1, 'C'}; }
-
 int slot_holds(const SettingSlot& slot, const LineRecord& line) {
   if (!slot.value) return 0;
   uint8_t kind = line.kind & kKindCodeMask;

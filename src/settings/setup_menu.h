@@ -12,6 +12,12 @@ struct SettingSlot {
   char shape;  // 'T' text, 'C' character
 };
 
+inline SettingSlot text_slot(char* text, int size) {
+  return SettingSlot{reinterpret_cast<uint8_t*>(text), size, 'T'};
+}
+
+inline SettingSlot char_slot(char* c) { return SettingSlot{reinterpret_cast<uint8_t*>(c), 1, 'C'}; }
+
 // Points the lines of a page of the menu form at the slots, in order, and
 // pads each text slot with blanks to its field's width. A line whose field
 // the slot cannot hold, or that has no slot, shows an empty value of its
