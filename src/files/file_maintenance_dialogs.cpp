@@ -150,6 +150,16 @@ void show_progress(int move, const char* from_path, const char* to_path) {
   put_clipped(kToRow, kPathColumn, to_path, kPathRoom);
 }
 
+// The list of the data directory's files with the extension, read afresh,
+// the screen's keys kept around it; choose_files's result.
+int choose_in_data_dir(const char* extension, FileListMode mode, char* marks) {
+  g_return_directory.stale = 1;
+  KeptKeys kept = keep_keys_of_screen();
+  int chosen = choose_files(g_settings.data_dir, extension, mode, marks);
+  restore_keys_of_screen(kept);
+  return chosen;
+}
+
 }  // namespace
 
 void copy_or_move_returns(int move) {
@@ -186,11 +196,8 @@ void copy_or_move_returns(int move) {
 }
 
 void delete_returns() {
-  g_return_directory.stale = 1;
   char marks[kDirectoryEntryMax];
-  KeptKeys kept = keep_keys_of_screen();
-  int chosen = choose_files(g_settings.data_dir, kReturnExtension, kListDelete, marks);
-  restore_keys_of_screen(kept);
+  int chosen = choose_in_data_dir(kReturnExtension, kListDelete, marks);
   g_return_directory.stale = 1;
   if (chosen != 1 || !any_marked(marks, g_return_directory.count)) return;
   if (!ask_yes_no(kDeleteQuestion)) return;
@@ -208,11 +215,8 @@ void delete_returns() {
 }
 
 void restore_backups() {
-  g_return_directory.stale = 1;
   char marks[kDirectoryEntryMax];
-  KeptKeys kept = keep_keys_of_screen();
-  int chosen = choose_files(g_settings.data_dir, kBackupExtension, kListRestore, marks);
-  restore_keys_of_screen(kept);
+  int chosen = choose_in_data_dir(kBackupExtension, kListRestore, marks);
   for (int e = 0; chosen == 1 && e < g_return_directory.count; ++e) {
     if (marks[e] == kMarkBlank) continue;
     int result = restore_backup_file(g_settings.data_dir, g_return_directory.entries[e].name);
