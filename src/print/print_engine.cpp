@@ -396,12 +396,7 @@ int esc_pressed() {
 // Opens the print file here, then on B:; its bytes into g_file_bytes.
 // -1 when it is in neither place (path holds the last one tried).
 int read_print_file(const char* name, char* path) {
-  copy_text(path, name, kDosPathMax - 1);
-  DosFile* file = dos_open(path, "rb");
-  if (!file) {
-    make_path(path, "B:", name, "");
-    file = dos_open(path, "rb");
-  }
+  DosFile* file = open_program_file_at(name, "rb", path);
   if (!file) return -1;
   int size = dos_read(file, g_file_bytes, kPrintFileMax);
   dos_close(file);
@@ -456,12 +451,7 @@ int page_is_empty() {
 
 void include_laser_file(const char* name) {
   char path[kDosPathMax];
-  copy_text(path, name, kDosPathMax - 1);
-  DosFile* file = dos_open(path, "rb");
-  if (!file) {
-    make_path(path, "B:", name, "");
-    file = dos_open(path, "rb");
-  }
+  DosFile* file = open_program_file_at(name, "rb", path);
   if (!file) {
     make_path(path, kLaserFormsDirectory, name, "");
     file = dos_open(path, "rb");

@@ -108,9 +108,14 @@ void parse_row(const char* line, FormEntry* entry, TextPool* codes, TextPool* ti
 }  // namespace
 
 DosFile* open_program_file(const char* name, const char* mode) {
-  DosFile* file = dos_open(name, mode);
-  if (file) return file;
   char path[kDosPathMax];
+  return open_program_file_at(name, mode, path);
+}
+
+DosFile* open_program_file_at(const char* name, const char* mode, char* path) {
+  copy_text(path, name, kDosPathMax - 1);
+  DosFile* file = dos_open(path, mode);
+  if (file) return file;
   make_path(path, "B:", name, "");
   return dos_open(path, mode);
 }

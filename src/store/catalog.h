@@ -45,6 +45,8 @@ struct DosFile;
 // Opens a data file of the program in the current directory, else on B:;
 // null when it is in neither place.
 DosFile* open_program_file(const char* name, const char* mode);
+// The same, leaving in path (kDosPathMax bytes) the place tried last.
+DosFile* open_program_file_at(const char* name, const char* mode, char* path);
 
 // Reads both files into g_catalog. 1, or 0 when a file is found neither
 // here nor on B: (the start-up then ends with MessageCode 0).
