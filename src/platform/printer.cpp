@@ -203,18 +203,26 @@ int write_all(int fd, const uint8_t* bytes, size_t length) {
   return 1;
 }
 
+// Draws the job's PDF into a new file FOLDER/PREFIXxxxxxx (six characters
+// chosen to make it new), its name left in temp: 1 when it was drawn, 0 when
+// the drawing failed (the file is then the caller's to remove), -1 when no
+// file could be made.
+int draw_pdf_into_new_file(PrinterPort* port, const char* folder, const char* prefix, char* temp, int size) {
+  if (std::snprintf(temp, static_cast<size_t>(size), "%s/%sXXXXXX", folder, prefix) >= size) return -1;
+  int fd = mkstemp(temp);
+  if (fd < 0) return -1;
+  close(fd);
+  return g_printers.renderer(port->job, port->job_length, temp) ? 1 : 0;
+}
+
 // The job's PDF under the first free name NAME.pdf, NAME-2.pdf, ... of the
 // folder. It is drawn into a hidden file first and linked under its name
 // only when whole, so a half-drawn PDF never carries a job's name and no
 // earlier PDF is replaced.
 int deliver_pdf_to_folder(PrinterPort* port) {
   char temp[kTargetMax + 32];
-  if (std::snprintf(temp, sizeof temp, "%s/.zi93-job-XXXXXX", port->target) >= static_cast<int>(sizeof temp))
-    return 0;
-  int fd = mkstemp(temp);
-  if (fd < 0) return 0;
-  close(fd);
-  int ok = g_printers.renderer(port->job, port->job_length, temp);
+  int ok = draw_pdf_into_new_file(port, port->target, ".zi93-job-", temp, static_cast<int>(sizeof temp));
+  if (ok < 0) return 0;
   for (int number = 1; ok && number < 1000; ++number) {
     char name[kTargetMax + 32];
     if (number == 1)
@@ -242,16 +250,12 @@ int deliver_pdf_to_command(PrinterPort* port) {
   const char* folder = std::getenv("TMPDIR");
   if (!folder || !folder[0]) folder = "/tmp";
   char temp[kTargetMax + 32];
-  if (std::snprintf(temp, sizeof temp, "%s/zi93-job-XXXXXX", folder) >= static_cast<int>(sizeof temp))
-    return 0;
-  int fd = mkstemp(temp);
-  if (fd < 0) return 0;
-  close(fd);
-  int ok = g_printers.renderer(port->job, port->job_length, temp);
+  int ok = draw_pdf_into_new_file(port, folder, "zi93-job-", temp, static_cast<int>(sizeof temp));
+  if (ok < 0) return 0;
   uint8_t* pdf = nullptr;
   size_t pdf_length = 0;
   if (ok) {
-    fd = open(temp, O_RDONLY | O_CLOEXEC);
+    int fd = open(temp, O_RDONLY | O_CLOEXEC);
     struct stat st;
     ok = fd >= 0 && fstat(fd, &st) == 0;
     if (ok) {
