@@ -198,8 +198,7 @@ namespace {
 TEST(PrintFromDisk, AnUnloadableReturnIsSkipped) {
   ProgramDirectory dir;
   for (const char* name : {"ALPHA", "GAMMA"}) {
-    const std::string make = std::string(ZI93_BUILD_DIR) + "/zi93-ret new '" + dir.path() + "' '" +
-                             dir.file(std::string(name) + ".NY3") + "' 1 >/dev/null 2>&1";
+    const std::string make = ret_command(dir, "new", std::string(name) + ".NY3", {"1"}) + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0);
   }
   dir.write_file("BETA.NY3", "not a return");
@@ -240,8 +239,7 @@ const char* const g_catalog_titles[14] = {
 
 TEST(PrintFromDisk, BlankFormsOfferTheStateFormsAndSendTheInitString) {
   ProgramDirectory dir;
-  const std::string make = std::string(ZI93_BUILD_DIR) + "/zi93-ret new '" + dir.path() + "' '" +
-                           dir.file("ALPHA.NY3") + "' 1 >/dev/null 2>&1";
+  const std::string make = ret_command(dir, "new", "ALPHA.NY3", {"1"}) + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(make.c_str()), 0);
   dir.write_file("NY201.P93", std::string("//1\xe4" "1PAGE\xdd\xf0"));
   char dos[kDosPathMax];
