@@ -42,10 +42,6 @@ void drop_return_in_memory() {
   g_copies.last_copy = 0;
 }
 
-int is_quit_key(KeyCode key) {
-  return key == kKeyEsc || key == 'Q' || key == 'q' || key == kKeyF10;
-}
-
 void close_program_files() {
   dos_close_all();
   g_work_file.file = nullptr;
@@ -183,7 +179,7 @@ void run_main_menu(char initial_key) {
       g_program.main_menu_position = g_menu_position;
       redraw = 1;
     }
-    if (is_quit_key(key)) return;
+    if (is_menu_leave_key(key)) return;
     switch (key) {
       case '1': run_return_menu(); break;
       case '2': redraw = print_from_disk(); break;
@@ -227,7 +223,7 @@ void run_return_menu() {
         leave = resume_return();
         break;
       default:
-        if (is_quit_key(key)) leave = 1;
+        if (is_menu_leave_key(key)) leave = 1;
         else show_message(kMsgInvalidValue);
         break;
     }
