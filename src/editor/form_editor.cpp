@@ -756,12 +756,14 @@ void edit_form_copy(int copy_index) {
       result = edit_field(frame.line);
     }
     StoredValue before = stored_value(frame);
-    // A line whose value comes from its supporting copy takes no typing, so
-    // a value there that fails its check (only a damaged saved return holds
-    // one) cannot be corrected and must not hold the cursor.
+    // A line whose value comes from its supporting copy takes no typing, nor
+    // does a field of width 0, so a value there that fails its check (only a
+    // damaged saved return or definition holds one) cannot be corrected and
+    // must not hold the cursor.
     bool flagged = g_active.line_flags && frame.line >= 0 && frame.line < kMaxLines;
     uint8_t line_flags = flagged ? g_active.line_flags[frame.line] : 0;
-    bool takes_typing = line_flags == 0 || line_flags > kLineCopyMask;
+    const LineRecord* record = form_line(frame.form, frame.line);
+    bool takes_typing = (line_flags == 0 || line_flags > kLineCopyMask) && record && record->width > 0;
     if (result != -static_cast<int>(kKeyF1) && takes_typing && !validate_line(frame.form, frame.line)) {
       // A value left invalid (its check depends on another line that has
       // changed since) stops the unwinding here rather than refusing the
