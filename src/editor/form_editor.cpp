@@ -27,6 +27,7 @@
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
+#include "store/copy_table.h"
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "ui/entry.h"
@@ -69,7 +70,8 @@ constexpr const char* kSetupScreensFile = "NYSCRN3.S93";
 struct EditorFrame {
   int copy_index;   // CopyTable index; 0 = the main form
   int form;         // 1..18
-  int copy_number;  // within the form, to find the copy again after renumbering
+  int copy_number;  // within the form; it changes when an earlier copy is deleted
+  uint16_t key;     // copy_key: finds the copy again after renumbering
   int page;         // 1-based
   int line;         // index in the form's line table
   int refresh;      // recalculate and redraw before the next key
@@ -82,19 +84,18 @@ enum CommandResult { kStay, kLeave };
 // --- the copy of this invocation -------------------------------------------------
 
 bool entry_holds(const EditorFrame& frame) {
-  if (frame.copy_index < 0 || frame.copy_index > g_copies.last_copy) return false;
-  const CopyEntry& entry = g_copies.entries[frame.copy_index];
-  return entry.form == frame.form && entry.copy_number == frame.copy_number;
+  return frame.copy_index == find_copy_by_key(frame.form, frame.key);
 }
 
-// Finds the copy again by form and copy number when the table was
-// renumbered underneath this editor; false when it is no longer there.
+// Finds the copy again by its key when the table was renumbered underneath
+// this editor; false when it is no longer there. Its form and number are
+// no identity: deleting a copy gives its number to the form's next copy.
 bool find_own_copy(EditorFrame* frame) {
-  if (entry_holds(*frame)) return true;
-  int count = frame->form <= 3 ? 1 : g_catalog[frame->form].copy_count;
-  if (frame->copy_number < 1 || frame->copy_number > count) return false;
-  frame->copy_index = find_copy(frame->form, frame->copy_number);
-  return entry_holds(*frame);
+  int index = find_copy_by_key(frame->form, frame->key);
+  if (index < 0) return false;
+  frame->copy_index = index;
+  frame->copy_number = g_copies.entries[index].copy_number;
+  return true;
 }
 
 // The form and copy of this editor made current again after anything that
@@ -378,12 +379,12 @@ void import_federal_data(EditorFrame* frame) {
   make_own_copy_resident(frame);
 }
 
-// Deleting forms; kLeave when this editor's copy was deleted or moved.
+// Deleting forms; kLeave when this editor's copy was deleted. A copy that
+// only moved up in the table is followed.
 CommandResult delete_forms_from_editor(EditorFrame* frame) {
   set_copy_label(frame->form, frame->copy_index);
   if (delete_forms() == -1) recalculate_with_notice();
-  if (!entry_holds(*frame)) return kLeave;
-  make_own_copy_resident(frame);
+  if (!make_own_copy_resident(frame)) return kLeave;
   return kStay;
 }
 
@@ -718,6 +719,7 @@ void edit_form_copy(int copy_index) {
   frame.copy_index = copy_index;
   frame.form = entry.form;
   frame.copy_number = entry.copy_number;
+  frame.key = copy_key(copy_index);
   g_editor.leave_request = 0;
   clear_rows(1, kKeyBarRow);
   if (frame.form < 1 || frame.form >= kFormCount || !load_form(frame.form)) return;

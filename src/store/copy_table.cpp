@@ -93,12 +93,17 @@ struct NewCopy {
   char line_label[4];
 };
 
+// The keys of copy_key, beside the CopyTable: 0 = none given yet.
+uint16_t g_copy_keys[kMaxCopies];
+uint16_t g_last_copy_key = 0;
+
 // Appends the entry, counts it and links it after the form's last copy.
 int append_copy(const NewCopy& plan) {
   int index = g_copies.last_copy + 1;
   FormEntry& form = g_catalog[plan.form];
   CopyEntry& entry = g_copies.entries[index];
   entry = CopyEntry{};
+  g_copy_keys[index] = 0;
   entry.form = static_cast<uint8_t>(plan.form);
   entry.copy_number = static_cast<uint8_t>(form.copy_count + 1);
   entry.parent_form = static_cast<uint8_t>(plan.parent_form);
@@ -318,8 +323,12 @@ void compact_copies() {
       ++i;
       continue;
     }
-    for (int k = i; k < last; ++k) g_copies.entries[k] = g_copies.entries[k + 1];
+    for (int k = i; k < last; ++k) {
+      g_copies.entries[k] = g_copies.entries[k + 1];
+      g_copy_keys[k] = g_copy_keys[k + 1];
+    }
     g_copies.entries[last] = CopyEntry{};
+    g_copy_keys[last] = 0;
     --last;
     for (int k = 0; k <= last; ++k) {
       uint8_t& next = g_copies.entries[k].next_copy;
@@ -339,6 +348,24 @@ void compact_copies() {
     if (parent < 0 || !load_form(entry.parent_form) || !select_copy(entry.parent_form, parent)) continue;
     mark_parent_lines(entry.parent_form, entry.parent_line, entry.second_parent_line, k);
   }
+}
+
+uint16_t copy_key(int copy_index) {
+  if (copy_index < 0 || copy_index >= kMaxCopies) return 0;
+  uint16_t& key = g_copy_keys[copy_index];
+  if (key == 0) {
+    if (++g_last_copy_key == 0) ++g_last_copy_key;
+    key = g_last_copy_key;
+  }
+  return key;
+}
+
+int find_copy_by_key(int form, uint16_t key) {
+  if (key == 0) return -1;
+  int last = g_copies.last_copy < kMaxCopies ? g_copies.last_copy : kMaxCopies - 1;
+  for (int k = 0; k <= last; ++k)
+    if (g_copy_keys[k] == key && g_copies.entries[k].form == form && form != 0) return k;
+  return -1;
 }
 
 int attach_refusal(int form) {

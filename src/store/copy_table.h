@@ -61,6 +61,15 @@ void delete_copy(int copy_index, int clear_parent_lines);
 // to a later index and rebuilds the attachment bytes of the LineFlags.
 void compact_copies();
 
+// A key that tells the copy at the index apart from every other copy for as
+// long as it exists: it moves with the copy when compact_copies renumbers
+// the table, while the copy's index and its number within its form may
+// change. Given on first request; never 0. Kept in memory only.
+uint16_t copy_key(int copy_index);
+
+// The index of the copy of the form with the key, or -1 when it is gone.
+int find_copy_by_key(int form, uint16_t key);
+
 // 0 when the form can be attached to this return from the forms list,
 // otherwise the MessageCode that says why not (23, 25 or 27).
 int attach_refusal(int form);
