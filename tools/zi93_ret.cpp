@@ -488,6 +488,12 @@ int main(int argc, char** argv) {
     status = 1;
   }
   if (raw_scratch[0]) unlink(raw_scratch);
+  // A print that failed leaves no output files behind that could pass for
+  // a printed return.
+  if (command == "print" && status != 0) {
+    if (print_request.out) unlink(out_host);
+    if (pdf_host[0]) unlink(pdf_host);
+  }
   std::fflush(stdout);
   dos_close_all();
   return status;

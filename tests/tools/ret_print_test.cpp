@@ -68,6 +68,10 @@ TEST_F(RetPrint, AMissingPrintFileOrABadOptionFails) {
   CommandRun run = run_ret(dir_, "print", {"--mode", "4"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(dir_.read_file("stderr.txt").find("Print file for form not found"), std::string::npos);
+  // A print that failed leaves no output file that could pass for it.
+  EXPECT_EQ(run_ret(dir_, "print", {"--mode", "4", "--out", dir_.file("out.prn"), "--pdf", dir_.file("out.pdf")}).status, 1);
+  EXPECT_FALSE(dir_.exists("out.prn"));
+  EXPECT_FALSE(dir_.exists("out.pdf"));
   EXPECT_EQ(run_ret(dir_, "print", {"--mode", "5"}).status, 2);
   EXPECT_EQ(run_ret(dir_, "print", {"--other-mode"}).status, 2);
 }
