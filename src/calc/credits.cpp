@@ -271,8 +271,9 @@ void calculate_property_credit() {
   set_line_amount(l::rp_credit_before_limit, before_limit);
 
   // Each full $1,000 of income above the first cent takes a step off the
-  // limit.
-  const int32_t steps = (income > 0 ? income - 1 : income) / 100000;
+  // limit. An income below zero takes none: it would add steps back and
+  // lift the limit above the most the credit can be.
+  const int32_t steps = income > 0 ? (income - 1) / 100000 : 0;
   const int64_t limit = line_char(l::rp_elderly_box) == 'X' ? 37500 - 1700 * int64_t{steps}
                                                            : 7500 - 200 * int64_t{steps};
   const Amount rounded_limit = round_amount(saturate_amount(limit));

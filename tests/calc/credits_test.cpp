@@ -59,6 +59,9 @@ TEST_F(PropertyCredit, TheIncomeSetsThePercentageAndTheLimit) {
       {1, ' ', 400, 0, 100000, 7500, 7500},
       {0, ' ', 0, 0, 100000, 7500, 7500},
       {-50000, ' ', 0, 0, 100000, 7500, 7500},
+      // An income below -$1,000 takes no step back above the most there is.
+      {-250000, ' ', 0, 0, 100000, 7500, 7500},
+      {-250000, 'X', 0, 0, 100000, 37500, 37500},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "income " << c.income << " elderly " << c.elderly);
