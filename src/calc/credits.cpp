@@ -24,6 +24,9 @@ Amount minus_not_below_zero(Amount a, Amount b) {
   return d < 0 ? 0 : d;
 }
 Amount smaller(Amount a, Amount b) { return a < b ? a : b; }
+// A credit limited by a share of a tax is never below zero: a share below
+// zero would add to the tax it is meant to reduce.
+Amount credit_not_below_zero(Amount credit) { return credit < 0 ? 0 : credit; }
 
 Amount sum_lines(const LineRef* lines, int n) {
   int64_t total = 0;
@@ -268,8 +271,9 @@ void calculate_property_credit() {
   set_line_amount(l::rp_credit_before_limit, before_limit);
 
   // Each full $1,000 of income above the first cent takes a step off the
-  // limit.
-  const int32_t steps = (income > 0 ? income - 1 : income) / 100000;
+  // limit. An income below zero takes none: it would add steps back and
+  // lift the limit above the most the credit can be.
+  const int32_t steps = income > 0 ? (income - 1) / 100000 : 0;
   const int64_t limit = line_char(l::rp_elderly_box) == 'X' ? 37500 - 1700 * int64_t{steps}
                                                            : 7500 - 200 * int64_t{steps};
   const Amount rounded_limit = round_amount(saturate_amount(limit));
@@ -413,18 +417,23 @@ void calculate_investment_credit() {
   const Amount income_business = add(business_agi, line_amount(l::ic_extra));
   set_line_amount(l::ic_income_business, income_business);
 
+  // Household and child care credits above the tax leave no tax for the
+  // business to claim a share of, not a tax below zero.
   const int64_t tax = static_cast<int64_t>(g_results.special_base) +
                       long_form_amount(ref::f1::state_tax, ref::f3::state_tax) -
                       long_form_amount(ref::f1::household_credit_amount,
                                        ref::f3::household_credit_amount) -
                       long_form_amount(ref::f1::child_care_credit, ref::f3::child_care_credit);
-  const Amount ic_tax = set_amount_unless_protected(l::ic_tax, saturate_amount(tax));
+  const Amount ic_tax =
+      set_amount_unless_protected(l::ic_tax, tax < 0 ? 0 : saturate_amount(tax));
 
   const Rate ratio = business_share(income_business, income_all);
   set_line_amount(l::ic_ratio, ratio);
   const Amount tax_share = apply_rate(ic_tax, ratio);
   set_line_amount(l::ic_tax_share, tax_share);
-  const Amount credit_allowed = smaller(line_amount(l::ic_credit_available), tax_share);
+  // An overridden tax below zero still gives no credit below zero.
+  const Amount credit_allowed =
+      credit_not_below_zero(smaller(line_amount(l::ic_credit_available), tax_share));
   set_line_amount(l::ic_credit_allowed, credit_allowed);
 
   Amount carry_credit = 0;
@@ -453,7 +462,7 @@ void calculate_investment_credit() {
     set_line_amount(l::ic_carry_ratio, carry_ratio);
     const Amount share = apply_rate(carry_tax, carry_ratio);
     set_line_amount(l::ic_carry_share, share);
-    const Amount allowed = smaller(smaller(net, left), share);
+    const Amount allowed = credit_not_below_zero(smaller(smaller(net, left), share));
     set_line_amount(l::ic_carry_allowed, allowed);
     set_line_amount(l::ic_recap_1, carry_add);
     set_line_amount(l::ic_recap_2, carry_reduce);

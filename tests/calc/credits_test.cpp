@@ -4,6 +4,8 @@
 // they hand on through ResultCells and main-form lines.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
 #include "calc/main_form_fixture.h"
@@ -57,6 +59,9 @@ TEST_F(PropertyCredit, TheIncomeSetsThePercentageAndTheLimit) {
       {1, ' ', 400, 0, 100000, 7500, 7500},
       {0, ' ', 0, 0, 100000, 7500, 7500},
       {-50000, ' ', 0, 0, 100000, 7500, 7500},
+      // An income below -$1,000 takes no step back above the most there is.
+      {-250000, ' ', 0, 0, 100000, 7500, 7500},
+      {-250000, 'X', 0, 0, 100000, 37500, 37500},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "income " << c.income << " elderly " << c.elderly);
@@ -413,6 +418,69 @@ TEST_F(InvestmentCredit, ANegativeIncomeGivesNoNegativeCredit) {
   EXPECT_EQ(g_results.investment_credit, 0);
 }
 
+// Household, child care and special base against the state tax, business
+// $99.22 of $3,865.17 (257 basis points), $500 of credit available and a
+// $1,000 carried credit. Credits above the tax leave no tax and no credit
+// (the first row was -$75.00 of tax and -$1.93 of credit); an overridden
+// tax stands as entered, and still gives no credit below zero.
+TEST_F(InvestmentCredit, CreditsAboveTheTaxGiveNoCreditBelowZero) {
+  constexpr Amount kNone = INT32_MIN;
+  const struct {
+    Amount state_tax;
+    Amount household;
+    Amount child_care;
+    Amount special_base;
+    Amount overridden_tax;
+    Amount overridden_carry_tax;
+    Amount tax;
+    Amount share;
+    Amount allowed;
+    Amount carry_share;
+    Amount carry_allowed;
+  } cases[] = {
+      {0, 7500, 0, 0, kNone, kNone, 0, 0, 0, 0, 0},
+      {5000, 7500, 1000, 0, kNone, kNone, 0, 0, 0, 0, 0},
+      {7500, 7500, 0, 0, kNone, kNone, 0, 0, 0, 0, 0},
+      {10000, 7500, 0, 0, kNone, kNone, 2500, 64, 64, 64, 64},
+      {0, 7500, 0, 20000, kNone, kNone, 12500, 321, 321, 321, 321},
+      {0, 7500, 0, 0, -7500, kNone, -7500, -193, 0, -193, 0},
+      {10000, 7500, 0, 0, kNone, -10000, 2500, 64, 64, -257, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tax " << c.state_tax << " household " << c.household
+                                    << " special " << c.special_base << " overridden "
+                                    << c.overridden_tax << "/" << c.overridden_carry_tax);
+    start_return(1);
+    hold_form(4);
+    set_line_amount(f1::state_tax, c.state_tax);
+    set_line_amount(f1::household_credit_amount, c.household);
+    set_line_amount(f1::child_care_credit, c.child_care);
+    g_results.special_base = c.special_base;
+    set_line_amount(f4::ic_mod_business, 386517);
+    set_line_amount(f4::ic_business_9, 9922);
+    set_line_amount(f4::ic_credit_available, 50000);
+    set_line_amount(f4::ic_carry, 100000);
+    if (c.overridden_tax != kNone) {
+      set_flags(f4::ic_tax, kOverride);
+      set_line_amount(f4::ic_tax, c.overridden_tax);
+    }
+    if (c.overridden_carry_tax != kNone) {
+      set_flags(f4::ic_carry_tax, kOverride);
+      set_line_amount(f4::ic_carry_tax, c.overridden_carry_tax);
+    }
+    calculate_investment_credit();
+    EXPECT_EQ(line_amount(f4::ic_ratio), 257);
+    EXPECT_EQ(line_amount(f4::ic_tax), c.tax);
+    EXPECT_EQ(line_amount(f4::ic_tax_share), c.share);
+    EXPECT_EQ(line_amount(f4::ic_credit_allowed), c.allowed);
+    EXPECT_EQ(line_amount(f4::ic_carry_share), c.carry_share);
+    EXPECT_EQ(line_amount(f4::ic_carry_allowed), c.carry_allowed);
+    // No limit: the room is the whole carried credit allowed.
+    EXPECT_EQ(line_amount(f4::ic_carry_credit), c.carry_allowed);
+    EXPECT_EQ(g_results.investment_credit, c.allowed + c.carry_allowed);
+  }
+}
+
 // Carried credit $1,000, $200 + $100 used: $700 left, $150 added, $50
 // reduced: $800 net; allowed the least of $800, $700 and $717.30; recapture
 // $150 - $50 = $100 makes $800, against the limit.
@@ -585,6 +653,26 @@ TEST_F(ResidentSummary, ItRunsTheInvestmentCreditAndTheMinimumTax) {
   set_line_amount(f5::f5_recapture, 4444);
   calculate_resident_summary();
   EXPECT_EQ(line_amount(f5::f5_recapture), 4444);
+}
+
+// A single filer with no income: $75 of household credit and no tax. The
+// investment credit is nothing, so the other credits are nothing too, not a
+// credit below zero.
+TEST_F(ResidentSummary, AHouseholdCreditAboveTheTaxLeavesNoNegativeCredit) {
+  hold_form(5);
+  hold_form(4);
+  set_line_char(f1::filing_status, '1');
+  set_line_amount(f4::ic_mod_business, 386517);
+  set_line_amount(f4::ic_business_9, 9922);
+  calculate_resident_return();
+  EXPECT_EQ(line_amount(f1::state_tax), 0);
+  EXPECT_EQ(line_amount(f1::household_credit_amount), 7500);
+  EXPECT_EQ(line_amount(f4::ic_tax), 0);
+  EXPECT_EQ(line_amount(f4::ic_credit_allowed), 0);
+  EXPECT_EQ(line_amount(f5::f5_investment_credit), 0);
+  EXPECT_EQ(line_amount(f1::other_credits), 0);
+  EXPECT_EQ(line_amount(f1::total_credits), 7500);
+  EXPECT_EQ(line_amount(f1::total_tax), 0);
 }
 
 TEST_F(ResidentSummary, OtherMainFormsAreLeftAlone) {

@@ -13,6 +13,7 @@
 namespace {
 
 namespace f3 = ref::f3;
+namespace f4 = ref::f4;
 namespace f6 = ref::f6;
 namespace f7 = ref::f7;
 
@@ -238,6 +239,29 @@ TEST_F(NonresidentSummary, TheMainFormRunsTheSummary) {
   EXPECT_EQ(line_amount(f3::nr_other_taxes), 7000);
   EXPECT_EQ(line_amount(f3::nr_total_state_tax), 174075 - 71200 + 7000);
   EXPECT_EQ(line_amount(f3::nr_total_city_taxes), 500);
+}
+
+// A joint return with $1,000 of income, all of it business income in New
+// York: no tax and a $90 household credit. The investment credit takes no
+// share of a tax below zero, so the credits add nothing to the tax.
+TEST_F(NonresidentReturn, AHouseholdCreditAboveTheTaxAddsNothingToTheTax) {
+  hold_form(6);
+  hold_form(4);
+  set_line_char(f3::filing_status, '2');
+  set_line_count(f3::federal_exemptions, 1);
+  set_line_amount(f3::income_line_1, 100000);
+  set_line_amount(f3::ny_income_1, 100000);
+  set_line_amount(f4::ic_business_1, 100000);
+  calculate_nonresident_return();
+  EXPECT_EQ(line_amount(f3::state_tax), 0);
+  EXPECT_EQ(line_amount(f3::household_credit_amount), 9000);
+  EXPECT_EQ(line_amount(f4::ic_ratio), 10000);
+  EXPECT_EQ(line_amount(f4::ic_tax), 0);
+  EXPECT_EQ(line_amount(f6::f6_investment_credit), 0);
+  EXPECT_EQ(line_amount(f3::nr_other_credits), 0);
+  EXPECT_EQ(line_amount(f3::allocated_tax_after_credits), 0);
+  EXPECT_EQ(line_amount(f3::nr_total_state_tax), 0);
+  EXPECT_EQ(line_amount(f3::total_tax), 0);
 }
 
 }  // namespace
