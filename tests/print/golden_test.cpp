@@ -166,7 +166,7 @@ TEST_F(Golden, TheExampleReturnInEachMode) {
     char printer;
     int vertical;
   } const kCases[] = {
-      {"draft", '1', '1', 0},        {"data_only_down_2", '2', '1', 2}, {"data_only_up_2", '2', '1', -2},
+      {"draft", '1', '1', 0},        {"data_only_up_2", '2', '1', 2}, {"data_only_down_2", '2', '1', -2},
       {"laser", '3', '5', 0},        {"graphic", '4', '1', 0},
   };
   for (const Case& c : kCases) {
