@@ -18,6 +18,7 @@
 #include "calc/recalc.h"
 #include "editor/return_fixture.h"
 #include "form_lines.h"
+#include "print/field_codes.h"
 #include "print/print_engine.h"
 #include "print/print_jobs.h"
 #include "print/print_options.h"
@@ -166,7 +167,7 @@ TEST_F(Golden, TheExampleReturnInEachMode) {
     char printer;
     int vertical;
   } const kCases[] = {
-      {"draft", '1', '1', 0},        {"data_only_down_2", '2', '1', 2}, {"data_only_up_2", '2', '1', -2},
+      {"draft", '1', '1', 0},        {"data_only_up_2", '2', '1', 2}, {"data_only_down_2", '2', '1', -2},
       {"laser", '3', '5', 0},        {"graphic", '4', '1', 0},
   };
   for (const Case& c : kCases) {
@@ -195,6 +196,86 @@ TEST_F(Golden, ThreeCopiesOfEachFormInARowOrOfTheWholeReturn) {
   const std::string main_form = one.substr(0, main_form_end);
   EXPECT_TRUE(in_a_row.substr(0, 3 * main_form.size()) == main_form + main_form + main_form);
   EXPECT_NE(in_a_row, one + one + one);
+}
+
+// The example couple's pages that carry the computed field codes: the
+// income percentage of a nonresident return and the property credit
+// percentage as the State's decimal fractions, the self-employed preparer
+// with neither a name nor an EIN, the estimated tax vouchers' city and
+// Yonkers totals and each spouse's name. The main form prints in every
+// mode, the other two forms in every mode but Graphic, which is the main
+// forms' alone.
+class CodesGolden : public Golden {
+ protected:
+  void make_code_forms() {
+    set_settings_text(g_settings.ein, 11, "");
+    set_settings_text(g_settings.preparer_ssn, 11, "111-22-3333");
+    const int credit = create_attached_copy(8);
+    ASSERT_GT(credit, 0);
+    make_resident(credit);
+    set_line_amount(ref::f8::rp_household_income_copy, 1500000);
+    set_line_amount(ref::f8::rp_income_pct, 350);
+    const int estimate = create_attached_copy(10);
+    ASSERT_GT(estimate, 0);
+    make_resident(estimate);
+    using namespace ref::f10;
+    set_line_amount(es_required_city, 120000);
+    set_line_amount(es_required_yonkers, 3456);
+    set_line_amount(es_balance_state, 400000);
+    set_line_amount(es_overpayment_credit, 25000);
+    const LineRef city[] = {es_voucher_1_city, es_voucher_2_city, es_voucher_3_city, es_voucher_4_city};
+    const LineRef yonkers[] = {es_voucher_1_yonkers, es_voucher_2_yonkers, es_voucher_3_yonkers,
+                               es_voucher_4_yonkers};
+    for (int k = 0; k < 4; ++k) {
+      set_line_amount(city[k], 30000 + 100 * k);
+      set_line_amount(yonkers[k], 864);
+    }
+    // The same couple on the nonresident return, half their income from
+    // New York.
+    g_copies.entries[0].form = 3;
+    ASSERT_EQ(load_form(3), 1);
+    ASSERT_EQ(select_copy(3, 0), 1);
+    set_line_amount(ref::f3::income_percentage, 5000);
+    std::memcpy(g_return_id.name, "MARCH   ", 9);
+  }
+
+  // The main form and the two forms of the codes, one copy each.
+  std::string print_forms(char mode) {
+    set_print_option(kOptMainMode, mode);
+    set_print_option(kOptOtherMode, mode == '4' ? '1' : mode);
+    build_print_names();
+    EXPECT_EQ(open_print_output(), 1);
+    for (int copy = 0; copy <= g_copies.last_copy; ++copy) {
+      const int form = g_copies.entries[copy].form;
+      if (form != 3 && form != 8 && form != 10) continue;
+      set_print_class(form);
+      EXPECT_EQ(print_form_copy(copy), kPrintCopyDone) << form;
+    }
+    EXPECT_EQ(close_print_output(), 1);
+    return dir_.read("MARCH.LDT");
+  }
+};
+
+TEST_F(CodesGolden, TheComputedCodesInEachMode) {
+  make_code_forms();
+  ASSERT_FALSE(HasFatalFailure());
+  struct Case {
+    const char* name;
+    char mode;
+    char printer;
+  } const kCases[] = {
+      {"codes_draft", '1', '1'}, {"codes_data_only", '2', '1'}, {"codes_laser", '3', '5'}, {"codes_graphic", '4', '1'}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    g_settings.printer.printer_kind = c.printer;
+    read_printer_driver();
+    const std::string bytes = print_forms(c.mode);
+    // The forms' own examples, whatever the mode draws around them.
+    for (const char* text : {" .5000", ".035", "HUDSON TAX SERVICE", "111-22-3333", "KOWALSKI, ROBERT A",
+                             "MARCH,ELLEN", "1,234.56", "3,750.00", "308.64", "311.64", " 2"})
+      EXPECT_NE(bytes.find(text), std::string::npos) << text;
+    expect_golden(c.name, bytes);
+  }
 }
 
 }  // namespace
