@@ -35,7 +35,9 @@
 // return" job does, in the print modes and for the printer kind given (by
 // default those of the program directory's ZI93.OPT), with the printer's
 // driver file; the printed bytes go to FILE (made afresh) or to standard
-// output. The exit status is 0 on success, 1 when the program refused
+// output. Laser mode needs a printer of the HP family; a laser form file
+// found nowhere is reported once the return has printed, and fails the
+// run. The exit status is 0 on success, 1 when the program refused
 // (its message is printed, on stderr for `new` and `set`), 2 for a bad
 // command line.
 #include <unistd.h>
@@ -59,6 +61,7 @@
 #include "platform/dosfs.h"
 #include "platform/printer.h"
 #include "print/pdf_writer.h"
+#include "print/print_engine.h"
 #include "print/print_jobs.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
@@ -295,6 +298,11 @@ int print_as_menu_does(const PrintRequest& request, const char* out_host) {
   set_print_option(kOptPause, 'N');
   set_print_option(kOptPrintToFile, 'N');
   set_print_option(kOptLaserExport, 'N');
+  // Refused before the output is opened, so that nothing is printed.
+  if (const int refusal = laser_mode_refusal()) {
+    show_message(static_cast<MessageCode>(refusal));
+    return 0;
+  }
   g_settings.printer.printer_port = '1';
   map_printer_port(1, out_host);
   compile_init_string();
@@ -459,6 +467,13 @@ int main(int argc, char** argv) {
     if (load_as_menu_does(directory, name)) {
       if (command == "print") {
         if (print_as_menu_does(print_request, out_host)) status = 0;
+        // Every page went out, but some without their laser form.
+        if (status == 0 && g_missing_laser_forms.count > 0) {
+          std::fprintf(stderr, "zi93-ret: Error with %s: %s\n", g_missing_laser_forms.first,
+                       message_entry(kMsgLaserNotInstalled) + 1);
+          status = 1;
+          reported = true;
+        }
       } else if (command == "import") {
         int refused = transfer_prime_file(federal_file, nullptr);
         if (refused != 0) show_message(static_cast<MessageCode>(refused));

@@ -40,8 +40,7 @@ int next_prime_record(PrimeCursor* cursor, PrimeRecord* record) {
   return 1;
 }
 
-int check_prime_bytes(const uint8_t* bytes, int size, int main_form, int* stopped) {
-  if (stopped) *stopped = 0;
+int check_prime_bytes(const uint8_t* bytes, int size, int main_form) {
   if (main_form < 1 || main_form > 3 || size < 0) return 0;
   PrimeCursor cursor{bytes, size, 0, 0};
   PrimeRecord record;
@@ -63,7 +62,5 @@ int check_prime_bytes(const uint8_t* bytes, int size, int main_form, int* stoppe
         return 0;
     }
   }
-  if (got < 0) return 0;
-  if (stopped) *stopped = cursor.stopped;
-  return 1;
+  return got == 0 && cursor.stopped;
 }

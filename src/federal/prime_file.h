@@ -59,6 +59,7 @@ inline int prime_value_size(const PrimeRecord& r) { return r.payload_size - 4; }
 // main form main_form (1..3): the framing, the "H" and "F" records' lengths,
 // each line record's head, and each value against what every table row that
 // names it needs. 1 when the transfer can read it all; 0 when it is
-// malformed. *stopped (may be null) says whether an end record was met
-// before the bytes ran out.
-int check_prime_bytes(const uint8_t* bytes, int size, int main_form, int* stopped);
+// malformed. The federal program ends every file it writes with an "S",
+// "I" or "B" record, so bytes that run out before one (an empty file, or
+// one cut at a record's end) are malformed too: only part of a return.
+int check_prime_bytes(const uint8_t* bytes, int size, int main_form);

@@ -535,7 +535,7 @@ void restore_resident(const Resident& r) {
 int transfer_prime_bytes(const uint8_t* bytes, int size, const char* new_name, RecalculateWhole recalculate_whole) {
   int table = main_form();
   if (table < 1 || table > 3) return kMsgErrorLoading;
-  if (!check_prime_bytes(bytes, size, table, nullptr)) return kMsgErrorLoading;
+  if (!check_prime_bytes(bytes, size, table)) return kMsgErrorLoading;
 
   if (new_name) take_name(new_name);
   reset_import_state();
@@ -573,10 +573,7 @@ int transfer_prime_file(const char* dos_path, const char* new_name, RecalculateW
   // A read that stops before the file's end is a disk error, not its end.
   if (wanted < 0 || got != wanted) return kMsgDiskDriveError;
   g_prime_buffer.size = got;
-  int stopped = 0;
-  if (!check_prime_bytes(g_prime_buffer.bytes, got, main_form(), &stopped)) return kMsgErrorLoading;
-  // A file larger than the buffer is taken only when its useful part ends
-  // inside it.
-  if (file_size > kPrimeFileMax && !stopped) return kMsgErrorLoading;
+  // A file larger than the buffer is taken only when its end record lies
+  // inside it, which the check asks of every file.
   return transfer_prime_bytes(g_prime_buffer.bytes, got, new_name, recalculate_whole);
 }

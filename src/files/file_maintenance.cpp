@@ -6,6 +6,7 @@
 #include "files/return_file.h"
 #include "money/money.h"
 #include "platform/dosfs.h"
+#include "settings/settings.h"
 #include "store/message_codes.h"
 
 namespace {
@@ -56,6 +57,26 @@ int same_path_text(const char* a, const char* b) {
 }
 
 int same_file_path(const char* a, const char* b) { return same_path_text(a, b) || dos_same_file(a, b); }
+
+int complete_copy_destination(const char* text, char* out, int size) {
+  char typed[kDosPathMax];
+  copy_text(typed, text ? text : "", kDosPathMax - 1);
+  remove_spaces(typed);
+  if (typed[0] == 0 || dos_names_device(typed)) return kMsgPathInvalid;
+  // A lone letter has always meant its drive here, never a folder named so.
+  if (typed[1] == 0) {
+    typed[1] = ':';
+    typed[2] = 0;
+  }
+  char full[kDosPathMax];
+  if (!dos_full_path(typed, full, sizeof full)) return kMsgPathInvalid;
+  if (static_cast<int>(std::strlen(full)) > kDirectoryWidth || static_cast<int>(std::strlen(full)) >= size)
+    return kMsgPathInvalid;
+  int device_errors = g_dos_device_errors;
+  if (!dos_is_directory(full)) return g_dos_device_errors != device_errors ? kMsgDiskDriveError : kMsgPathInvalid;
+  std::memcpy(out, full, std::strlen(full) + 1);
+  return 0;
+}
 
 int copy_return_file(const char* from_path, const char* to_path, int move) {
   if (same_file_path(from_path, to_path)) return kCopySameFile;

@@ -12,6 +12,21 @@ int same_path_text(const char* a, const char* b);
 // the same folder, "." and "..", a trailing backslash).
 int same_file_path(const char* a, const char* b);
 
+// The directory that the TO text of a copy or move names, completed as DOS
+// completes a path, into out (size bytes, at least kDirectoryWidth + 1):
+// blanks are dropped (the paths built from it drop them too), a drive
+// letter alone stands for that drive with its colon, and a path is taken
+// from its drive's current directory unless a backslash follows the colon,
+// so "B:X" is X in B:'s directory (B:\X, as B:'s directory is its root
+// until a directory is chosen there) and "C:" is C:'s current directory,
+// not the root of the host. Returns 0 when out names an existing folder of
+// at most kDirectoryWidth characters (as DOS limits a path); otherwise
+// kMsgDiskDriveError for a drive that is not ready, or kMsgPathInvalid for
+// an empty text, a letter that is no drive, a DOS device name anywhere in
+// the path (CON, NUL, LPT1, ..., which DOS would take for the device), or a
+// folder that does not exist; out is then unchanged.
+int complete_copy_destination(const char* text, char* out, int size);
+
 // copy_return_file's answer when the two paths name one file.
 constexpr int kCopySameFile = -1;
 

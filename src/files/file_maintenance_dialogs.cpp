@@ -114,16 +114,18 @@ int run_copy_dialog(char* from, char* to) {
       continue;
     }
     complete_directory(from);
-    complete_directory(to);
-    if (to[0] == 0) {
-      show_message(kMsgPathInvalid);
-    } else if (same_path_text(from, to)) {
-      show_message(kMsgToSameAsFrom);
-    } else if (std::strlen(to) > 3 && !dos_exists(to)) {
-      show_message(kMsgPathInvalid);
-    } else {
-      return 1;
+    trim_right(to);
+    // TO is completed the way the paths built from it will be resolved, so
+    // that what is checked is where the files go.
+    char destination[kDirectoryWidth + 1];
+    int refused = same_path_text(from, to) ? kMsgToSameAsFrom
+                                           : complete_copy_destination(to, destination, sizeof destination);
+    if (refused == 0) {
+      copy_text(to, destination, kDirectoryWidth);
+      if (same_path_text(from, to)) refused = kMsgToSameAsFrom;
     }
+    if (refused == 0) return 1;
+    show_message(static_cast<MessageCode>(refused));
     // The fields show the completed directories when the dialog comes back.
     int from_width = field_width(line::scrn1::copy_from_directory);
     int to_width = field_width(line::scrn1::copy_to_directory);

@@ -1140,6 +1140,39 @@ int dos_is_base_name(const char* name) {
   return n >= 1;
 }
 
+int dos_full_path(const char* dos_path, char* out, int size) {
+  if (!out || size <= 0) return 0;
+  ensure_drive_map();
+  DosLocation loc;
+  PathResult result = canonicalise(dos_path, &loc);
+  if (result != kPathOk && result != kPathNotReady) return 0;
+  upper_case(loc.dir);
+  int n = std::snprintf(out, static_cast<size_t>(size), "%c:\\%s", 'A' + loc.drive, loc.dir);
+  return n >= 0 && n < size;
+}
+
+int dos_names_device(const char* dos_path) {
+  static const char* const kDeviceNames[] = {"CON",  "PRN",  "NUL",  "AUX",  "COM1", "COM2", "COM3",
+                                             "COM4", "LPT1", "LPT2", "LPT3", "LPT4"};
+  if (!dos_path) return 0;
+  const char* p = dos_path;
+  if (drive_of_letter(p[0]) >= 0 && p[1] == ':') p += 2;
+  while (*p) {
+    while (*p == '\\' || *p == '/') ++p;
+    const char* start = p;
+    while (*p && *p != '\\' && *p != '/' && *p != '.') ++p;
+    int n = static_cast<int>(p - start);
+    char base[5] = {};
+    if (n >= 3 && n <= 4) {
+      for (int i = 0; i < n; ++i) base[i] = upper_ascii(start[i]);
+      for (const char* device : kDeviceNames)
+        if (std::strcmp(base, device) == 0) return 1;
+    }
+    while (*p && *p != '\\' && *p != '/') ++p;
+  }
+  return 0;
+}
+
 int dos_same_file(const char* dos_path_a, const char* dos_path_b) {
   char host_a[kHostPathMax], host_b[kHostPathMax];
   if (map_dos_path(dos_path_a, kCreate, host_a, sizeof host_a) != kPathOk) return 0;

@@ -120,6 +120,20 @@ int dos_is_directory(const char* dos_path);
 // 1 when name is a bare DOS base name: 1 to 8 characters that a DOS file
 // name may hold, with no extension, separator, drive colon or blank.
 int dos_is_base_name(const char* name);
+// The absolute DOS form of a path ("B:\X\Y"), as DOS's own name service
+// gives it without looking at the disk: a path without a drive is taken on
+// the current drive, one without a backslash after the drive colon from that
+// drive's current directory ("C:" alone is C:'s current directory, "B:X" is
+// X in B:'s), "." and ".." are taken out, and letters are upper-cased. 0 for
+// a letter that is not mapped, a name DOS cannot hold, a step above the root
+// or a result longer than size - 1. A drive that is not ready still has its
+// full path: only its disk is missing.
+int dos_full_path(const char* dos_path, char* out, int size);
+// 1 when some step of the path, its extension put aside, is a DOS device
+// name (CON, PRN, NUL, AUX, COM1 to COM4, LPT1 to LPT4): DOS takes such a
+// name for the device in whatever folder it stands, "C:\DATA\NUL.TXT"
+// included, so it never names a file or folder there.
+int dos_names_device(const char* dos_path);
 // 1 when two DOS paths name the same file or folder once resolved: other
 // spellings ("C:\X\D", "c:\x\..\x\D\."), and two drive letters mapped
 // to one host folder. What exists on both sides is compared by device and

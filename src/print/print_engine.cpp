@@ -29,6 +29,7 @@
 #include "ui/screen.h"
 
 PrintEngine g_print_engine;
+MissingLaserForms g_missing_laser_forms;
 
 namespace {
 
@@ -457,6 +458,8 @@ void include_laser_file(const char* name) {
     file = dos_open(path, "rb");
   }
   if (!file) {
+    if (g_missing_laser_forms.count++ == 0)
+      copy_text(g_missing_laser_forms.first, name, static_cast<int>(sizeof g_missing_laser_forms.first) - 1);
     show_message(kMsgLaserNotInstalled);
     return;
   }

@@ -70,5 +70,15 @@ void fill_line_buffer(int count);
 int page_is_empty();
 
 // Copies a laser form file to the output: here, on B:, then in the laser
-// forms directory; MessageCode 41 when it is in none of them.
+// forms directory; MessageCode 41 when it is in none of them, and the page
+// goes on without its form.
 void include_laser_file(const char* name);
+
+// The laser form files found nowhere since the start of the job (each
+// job clears it), and the name of the first: pages printed without their
+// form, which a caller without a screen must report as a failure.
+struct MissingLaserForms {
+  int count;
+  char first[13];  // "NAME.HP"
+};
+extern MissingLaserForms g_missing_laser_forms;

@@ -196,8 +196,26 @@ void apply_laser_export() {
   set_print_option(kOptUnderline, 'N');
 }
 
+int laser_mode_refusal() {
+  const int laser = main_form_mode() == '3' || other_form_mode() == '3';
+  return laser && !is_hp_family(g_settings.printer.printer_kind) ? kMsgLaserNeedsHp : 0;
+}
+
+namespace {
+
+// 1 after showing why the job may not start.
+int refuse_laser_without_hp() {
+  const int refusal = laser_mode_refusal();
+  if (refusal) show_message(static_cast<MessageCode>(refusal));
+  return refusal != 0;
+}
+
+}  // namespace
+
 int print_return() {
   apply_laser_export();
+  if (refuse_laser_without_hp()) return kJobStopped;
+  g_missing_laser_forms = MissingLaserForms{};
   const int copies = copies_setting();
   const int per_form = print_option_is(kOptCopiesPerForm, 'Y');
   const int passes = per_form ? 1 : copies;
@@ -227,6 +245,8 @@ int print_return() {
 
 int print_blank_forms() {
   apply_laser_export();
+  if (refuse_laser_without_hp()) return kJobStopped;
+  g_missing_laser_forms = MissingLaserForms{};
   name_blank_return();
   if (!open_print_output()) return kJobStopped;
   int result = kJobDone;
@@ -267,7 +287,8 @@ int print_blank_forms() {
 void print_from_editor() {
   if (print_menu() != kKeyF2) return;
   apply_laser_export();
-  if (!printer_ready()) return;
+  // Refused before the printer is asked after.
+  if (refuse_laser_without_hp() || !printer_ready()) return;
   name_blank_return();
   compile_init_string();
   if (print_option_is(kOptPrintChoice, kBlankForms)) {
@@ -288,7 +309,7 @@ int print_from_disk() {
   if (marked && print_menu() != kKeyF2) return 1;
   const RememberedSettings remembered = remember_settings();
   apply_laser_export();
-  if (!printer_ready()) {
+  if (refuse_laser_without_hp() || !printer_ready()) {
     restore_settings(remembered);
     return 1;
   }

@@ -18,6 +18,12 @@ constexpr int kJobStopped = 0;  // cancelled, a print file missing, or the outpu
 // What a job may change and a print-from-disk job puts back.
 void apply_laser_export();
 
+// 0, or kMsgLaserNeedsHp when either print mode is Laser and the printer
+// kind is not of the HP family: the laser form files are that family's page
+// description, which any other printer prints as garbage with values lost.
+// Every job is refused then before anything is printed.
+int laser_mode_refusal();
+
 // The return in memory: the print menu, the printer check, the job.
 void print_from_editor();
 // Marked saved returns of the data directory, or blank forms. 1 (the main

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 using MessageCode = uint16_t;
-constexpr int kMessageCount = 53;  // codes 0..52
+constexpr int kMessageCount = 54;  // codes 0..53
 
 enum : MessageCode {
   kMsgProgramDisk = 0,
@@ -50,4 +50,5 @@ enum : MessageCode {
   kMsgCalculatorLimit = 42,
   kMsgHelpOnHardDrive = 50,
   kMsgHelpNotAvailable = 51,
+  kMsgLaserNeedsHp = 53,
 };

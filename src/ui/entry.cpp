@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editor/editor_state.h"
+#include "files/file_maintenance.h"
 #include "money/money.h"
 #include "platform/bytes.h"
 #include "platform/dosfs.h"
@@ -426,19 +427,33 @@ int check_directory(int page, const LineRecord& line) {
   return 1;
 }
 
+// A TO directory is checked as the copy will use it: completed the way DOS
+// completes a path, so that a short text such as "CON" or "B:X" is not
+// taken for a drive's root.
 int check_destination(int page, int line) {
   const LineRecord& to = g_menu_tables.lines[line];
-  if (line > 0) {
-    char from_text[kEditBufferSize];
-    char to_text[kEditBufferSize];
-    trimmed_text_value(g_menu_tables.lines[line - 1], from_text);
-    trimmed_text_value(to, to_text);
-    if (same_ignoring_case(from_text, to_text)) {
-      show_message(kMsgToSameAsFrom);
-      return 0;
-    }
+  if (!to.value || (to.kind & kKindCodeMask) != kKindA) return 1;
+  char from_text[kEditBufferSize];
+  char to_text[kEditBufferSize];
+  from_text[0] = 0;
+  if (line > 0) trimmed_text_value(g_menu_tables.lines[line - 1], from_text);
+  trimmed_text_value(to, to_text);
+  if (to_text[0] == 0) return 1;
+  if (line > 0 && same_ignoring_case(from_text, to_text)) {
+    show_message(kMsgToSameAsFrom);
+    return 0;
   }
-  return check_directory(page, to);
+  char completed[kEditBufferSize];
+  int refused = complete_copy_destination(to_text, completed, to.width + 1 < kEditBufferSize ? to.width + 1 : kEditBufferSize);
+  if (refused == 0 && line > 0 && same_ignoring_case(from_text, completed)) refused = kMsgToSameAsFrom;
+  if (refused != 0) {
+    show_message(static_cast<MessageCode>(refused));
+    return 0;
+  }
+  store_text_value(to, completed);
+  // The field shows the completed directory from now on.
+  draw_screen(kMenuForm, page, 0);
+  return 1;
 }
 
 // The field's text without its blanks and underscores is one character in

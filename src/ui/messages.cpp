@@ -78,6 +78,7 @@ const char* const kMessages[kMessageCount] = {
     "1Help file must be installed on hard drive",
     "1Help not available for this topic",
     " ",
+    "1Laser mode needs an HP LaserJet or DeskJet printer",
 };
 
 // The question shown by the first record of the question page; it must

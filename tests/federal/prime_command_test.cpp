@@ -42,19 +42,24 @@ TEST(PrimeCommand, F3TakesTheChosenFederalReturnOverAndRecomputes) {
 }
 
 TEST(PrimeCommand, AMalformedFileOrNoChoiceLeavesTheReturnAsItWas) {
-  ProgramDirectory dir;
-  R93Bytes broken = wage_earner();
-  broken.bytes.resize(broken.bytes.size() - 6);  // the last records cut short
-  broken.bytes.insert(0, std::string("\x29\x00", 2) + "H" + std::string(38, ' '));
-  write_federal(dir, "BROKEN", broken);
-  // Type a first name, then try to import.
-  ScenarioResult r = run_scenario(dir, "11ANN<F3><Enter><dump><F3><Esc><dump>");
-  ASSERT_GE(r.dumps.size(), 2u) << r.output;
-  EXPECT_TRUE(r.dumps[0].contains("Error loading tax return")) << r.output;
-  for (const ScreenDump& d : r.dumps) {
-    EXPECT_TRUE(d.contains("ANN")) << r.output;
-    EXPECT_FALSE(d.contains("JOHN Q"));
-    EXPECT_TRUE(d.contains("[        ]"));
+  R93Bytes cut_short = wage_earner();
+  cut_short.bytes.resize(cut_short.bytes.size() - 6);  // the last records cut short
+  cut_short.bytes.insert(0, std::string("\x29\x00", 2) + "H" + std::string(38, ' '));
+  R93Bytes without_end = wage_earner();
+  without_end.bytes.resize(without_end.bytes.size() - 3);  // cut where the end record starts
+  for (const R93Bytes& broken : {cut_short, without_end, R93Bytes{}}) {
+    SCOPED_TRACE(broken.bytes.size());
+    ProgramDirectory dir;
+    write_federal(dir, "BROKEN", broken);
+    // Type a first name, then try to import.
+    ScenarioResult r = run_scenario(dir, "11ANN<F3><Enter><dump><F3><Esc><dump>");
+    ASSERT_GE(r.dumps.size(), 2u) << r.output;
+    EXPECT_TRUE(r.dumps[0].contains("Error loading tax return")) << r.output;
+    for (const ScreenDump& d : r.dumps) {
+      EXPECT_TRUE(d.contains("ANN")) << r.output;
+      EXPECT_FALSE(d.contains("JOHN Q"));
+      EXPECT_TRUE(d.contains("[        ]"));
+    }
   }
 }
 

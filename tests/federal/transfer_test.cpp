@@ -357,24 +357,30 @@ TEST_F(Transfer, AFileCutAnywhereIsTakenWholeOrNotAtAll) {
   file.header("CUT").form(1).text(0, "CY", 15).amount(103, 1000).count(79, 1);
   add_wages(file, Wages{.state_wages = 900, .state_tax = 90, .locality = "NYC", .local_tax = 5});
   file.form(4).amount(5, 70).character(6, 'X').end();
-  // Where each record ends: a file cut there is whole.
-  std::vector<size_t> ends;
-  for (size_t at = 0; at < file.bytes.size();) {
+  // Every cut, the empty file and those at a record's end among them, is
+  // only part of a return: the federal program ends each file with its end
+  // record, and nothing before it is taken over.
+  int record_ends = 0;
+  for (size_t at = 0; at < file.bytes.size(); ++record_ends)
     at += static_cast<uint8_t>(file.bytes[at]) | static_cast<uint8_t>(file.bytes[at + 1]) << 8;
-    ends.push_back(at);
-  }
-  for (size_t size = 1; size < file.bytes.size(); ++size) {
+  EXPECT_GT(record_ends, 10);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(file.bytes.data());
+  for (size_t size = 0; size < file.bytes.size(); ++size) {
     start(1);
     set_line_amount(ref::f1::income_line_1, 4242);
     Snapshot before = Snapshot::take();
-    const auto* bytes = reinterpret_cast<const uint8_t*>(file.bytes.data());
-    int result = transfer_prime_bytes(bytes, static_cast<int>(size), "CUT");
-    bool whole = std::find(ends.begin(), ends.end(), size) != ends.end();
-    EXPECT_EQ(result, whole ? 0 : kMsgErrorLoading) << size;
-    if (!whole) {
-      EXPECT_TRUE(Snapshot::take() == before) << size;
-    }
+    EXPECT_EQ(transfer_prime_bytes(bytes, static_cast<int>(size), "CUT"), kMsgErrorLoading) << size;
+    EXPECT_TRUE(Snapshot::take() == before) << size;
   }
+  start(1);
+  ASSERT_EQ(transfer_prime_bytes(bytes, static_cast<int>(file.bytes.size()), "CUT"), 0);
+  EXPECT_EQ(line_amount(ref::f1::income_line_1), 1000);
+  // An empty file on disk is refused the same way.
+  start(1);
+  set_line_amount(ref::f1::income_line_1, 4242);
+  Snapshot before = Snapshot::take();
+  EXPECT_EQ(transfer(R93Bytes{}, "EMPTY"), kMsgErrorLoading);
+  EXPECT_TRUE(Snapshot::take() == before);
 }
 
 TEST_F(Transfer, ReadingStopsAtTheEndRecordAndTextsStopAtTheirWidth) {

@@ -93,6 +93,53 @@ TEST_F(FileMaintenance, TheToDirectoryMayNotBeTheFromDirectory) {
   EXPECT_TRUE(refused.dumps[0].contains("COPY OR MOVE TAX RETURNS"));
 }
 
+TEST_F(FileMaintenance, EveryToIsCompletedAndCheckedAsThePathsWillBe) {
+  // A: is the diskette folder, which holds SUB; Q: is no drive. A short TO
+  // is a path like any other: a device name is never a folder, "A:SUB" is
+  // SUB in A:'s directory (its root), and "C:" is C:'s current directory,
+  // which is the FROM directory here.
+  fs::create_directories(floppy_ + "/SUB");
+  struct Case {
+    const char* to;
+    const char* refusal;  // null: accepted, and the return copied into where
+    const char* where;
+  };
+  const Case cases[] = {
+      {"CON", "Drive and/or path invalid.", nullptr},
+      {"nul.txt", "Drive and/or path invalid.", nullptr},
+      {"PRN", "Drive and/or path invalid.", nullptr},
+      {"A:LPT1", "Drive and/or path invalid.", nullptr},
+      {"A:\\SUB\\com3.x", "Drive and/or path invalid.", nullptr},
+      {"A:\\AUX\\SUB", "Drive and/or path invalid.", nullptr},
+      {"A:NOPE", "Drive and/or path invalid.", nullptr},
+      {"Q:", "Drive and/or path invalid.", nullptr},
+      {"Q", "Drive and/or path invalid.", nullptr},
+      {"C:", "TO drive cannot be same as FROM drive", nullptr},
+      {"A:SUB", nullptr, "SUB/SMITH.NY3"},
+      {"a:sub\\..\\SUB", nullptr, "SUB/SMITH.NY3"},
+      {"A", nullptr, "SMITH.NY3"},
+      {"A:", nullptr, "SMITH.NY3"},
+  };
+  std::string original = dir_.read_file("SMITH.NY3");
+  for (const Case& c : cases) {
+    fs::remove(floppy_ + "/SMITH.NY3");
+    fs::remove(floppy_ + "/SUB/SMITH.NY3");
+    // Enter leaves the TO field (its check), Enter again goes on and then
+    // copies the highlighted return; the refused TO keeps the dialog.
+    ScenarioResult r = run(std::string("51<Enter>") + c.to + "<Enter><dump><Enter><dump><Esc><Esc><Esc>");
+    ASSERT_GE(r.dumps.size(), 2u) << c.to << r.output;
+    if (c.refusal) {
+      EXPECT_TRUE(r.dumps[0].contains(c.refusal)) << c.to << r.output;
+      EXPECT_TRUE(r.dumps[1].contains("COPY OR MOVE TAX RETURNS")) << c.to;
+      EXPECT_FALSE(on_floppy("SMITH.NY3") || on_floppy("SUB/SMITH.NY3")) << c.to;
+    } else {
+      EXPECT_EQ(floppy_file(c.where), original) << c.to << r.output;
+      EXPECT_EQ(floppy_names().size(), 1u + (std::string(c.where) == "SMITH.NY3")) << c.to;
+    }
+    EXPECT_EQ(dir_.read_file("SMITH.NY3"), original) << c.to;
+  }
+}
+
 TEST_F(FileMaintenance, EscOrF10LeavesTheDialogWhateverItsFieldsHold) {
   // A FROM or TO directory that does not exist is refused when the field is
   // left to go on, but leaving the dialog copies nothing and needs no check.
@@ -126,8 +173,12 @@ TEST_F(FileMaintenance, AnotherSpellingOfTheSameFolderIsPassedOver) {
 
 TEST_F(FileMaintenance, ADriveThatIsNotReadyOrFullKeepsEveryFile) {
   std::string original = dir_.read_file("SMITH.NY3");
-  ScenarioResult not_ready = run("54<Enter>A:<Enter><Enter><dump><Esc>", {}, dir_.path() + "/no-such-drive");
-  EXPECT_TRUE(seen(not_ready, "Can't create tax file")) << not_ready.output;
+  // A drive that is not ready is refused in the dialog, before any return
+  // is chosen.
+  ScenarioResult not_ready = run("54<Enter>A:<Enter><dump><Esc><Esc><Esc>", {}, dir_.path() + "/no-such-drive");
+  ASSERT_FALSE(not_ready.dumps.empty()) << not_ready.output;
+  EXPECT_TRUE(not_ready.dumps[0].contains("Disk drive error")) << not_ready.output;
+  EXPECT_TRUE(not_ready.dumps[0].contains("COPY OR MOVE TAX RETURNS"));
   EXPECT_EQ(dir_.read_file("SMITH.NY3"), original);
 
   // A return larger than one block, and an older copy already on the

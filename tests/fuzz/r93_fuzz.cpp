@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);
   int n = static_cast<int>(size);
   for (int main_form = 1; main_form <= 3; ++main_form) {
-    int stopped = 0;
-    int ok = check_prime_bytes(bytes.data(), n, main_form, &stopped);
+    int ok = check_prime_bytes(bytes.data(), n, main_form);
     PrimeCursor cursor{bytes.data(), n, 0, 0};
     PrimeRecord record;
     int got;
@@ -25,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // A file the check passed reads to its end without a malformed record.
     if (ok && got < 0) std::abort();
-    if (ok && cursor.stopped != stopped) std::abort();
+    // and to its end record.
+    if (ok && !cursor.stopped) std::abort();
   }
   return 0;
 }

@@ -209,6 +209,39 @@ TEST_F(DosFsTest, EachDriveKeepsItsDirectoryAndTheProcessFollowsTheCurrentOne) {
   EXPECT_EQ(dos_current_drive(), 2);
 }
 
+TEST_F(DosFsTest, FullPathsTakeEachDrivesDirectoryAndDeviceNamesStandAnywhere) {
+  write("Data/Sub/X.TXT", "x");
+  map_drive('N', (root_ + "/missing").c_str());
+  ASSERT_EQ(dos_change_directory("D:\\DATA"), 1);  // D:'s own directory; C: stays current
+  struct Case {
+    const char* path;
+    std::string full;  // empty: none
+  } const cases[] = {
+      {"C:", dos_cwd()},
+      {"d:", "D:\\DATA"},
+      {"D:sub", "D:\\DATA\\SUB"},
+      {"D:\\sub", "D:\\SUB"},
+      {"D:..\\.\\x\\..", "D:\\"},
+      {"D:\\..", ""},
+      {"N:WHERE", "N:\\WHERE"},  // not ready: the name still completes
+      {"Q:", ""},
+      {"D:A*B", ""},
+  };
+  for (const Case& c : cases) {
+    char out[kDosPathMax];
+    int made = dos_full_path(c.path, out, sizeof out);
+    EXPECT_EQ(made ? std::string(out) : std::string(), c.full) << c.path;
+  }
+  char small[4];
+  EXPECT_EQ(dos_full_path("D:", small, sizeof small), 0);
+  EXPECT_TRUE(g_device_errors.empty());
+
+  for (const char* device : {"CON", "prn", "Nul.txt", "D:AUX", "C:\\DATA\\COM4.X", "D:\\LPT1\\SUB", "lpt3."})
+    EXPECT_EQ(dos_names_device(device), 1) << device;
+  for (const char* name : {"CONS", "D:\\NULL", "COM5", "LPT", "A.CON", "D:\\DATA\\CO", ""})
+    EXPECT_EQ(dos_names_device(name), 0) << name;
+}
+
 TEST_F(DosFsTest, NotReadyDrivesCallTheHookAndUnmappedOnesDoNot) {
   map_drive('N', (root_ + "/missing").c_str());
   EXPECT_EQ(drive_exists('N'), 1);

@@ -123,11 +123,39 @@ TEST_F(PrintScreens, TheWholeReturnPrintsToLpt1InEveryMode) {
       {'4', "G\f"},
   };
   for (const Case& c : kCases) {
-    dir_.write_file("ZI93.OPT", std::string("D1") + c.mode + "NN1YNYYNN1YYN1Y\n");
+    // Laser mode on the laser printer, which it is made for.
+    dir_.write_file("ZI93.OPT", std::string(c.mode == '3' ? "S51\n" : "") + "D1" + c.mode + "NN1YNYYNN1YYN1Y\n");
     dir_.remove("printout.prn");
     ScenarioResult r = run_scenario(dir_, kPrintMenu + "3<dump>", {"--lpt", lpt});
     ASSERT_FALSE(r.dumps.empty()) << r.output;
     EXPECT_EQ(dir_.read_file("printout.prn"), c.bytes) << c.mode;
+  }
+}
+
+TEST_F(PrintScreens, LaserModeOnADotMatrixPrinterIsRefusedBeforeAnythingPrints) {
+  ASSERT_EQ(std::system((ret_command(dir_, "new", "SAVED.NY3", {"1"}) + " >/dev/null 2>&1").c_str()), 0);
+  dir_.write_file("NY201.P93", std::string("//1\xe4" "1TOP\xdd\xf0//2\xe4" "1\xdf\x0b-\xdd\xf0"));
+  const std::string lpt = dir_.file("printout.prn");
+  // The options (D record) with Laser as the main-form or the other-form
+  // mode, on the Epson 9-pin or the IBM 24-pin; the whole return or blank
+  // forms from the editor, or a saved return from the main menu.
+  struct Case {
+    const char* settings;
+    std::string keys;
+  } const kCases[] = {
+      {"D13NN1YNYYNN1YYN1Y\n", kPrintMenu + "3<dump>"},
+      {"S41\nD11NN3YNYYNN1YYN1Y\n", kPrintMenu + "3<dump>"},
+      {"D13NN1YNYYNN1YYN1Y\n", kPrintMenu + "5<dump>"},
+      {"D13NN1YNYYNN1YYN1Y\n", "2<F9><Enter>3<dump>"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.settings + c.keys);
+    dir_.write_file("ZI93.OPT", c.settings);
+    dir_.remove("printout.prn");
+    ScenarioResult r = run_scenario(dir_, c.keys, {"--lpt", lpt});
+    ASSERT_FALSE(r.dumps.empty()) << r.output;
+    EXPECT_EQ(r.dumps[0].text(24, 3, 50), "Laser mode needs an HP LaserJet or DeskJet printer") << r.output;
+    EXPECT_EQ(dir_.read_file("printout.prn"), "");
   }
 }
 

@@ -40,16 +40,18 @@ TEST_F(RetPrint, PrintsTheReturnInEveryMode) {
   struct Case {
     const char* mode;
     std::string bytes;
+    const char* printer = "1";
   } const kCases[] = {
       {"1", line_at(0, "NAME: " + name) + page_end},
       {"2", line_at(11, name) + page_end},
-      {"3", line_at(9, name) + page_end},
+      // Laser mode is for the laser printers only.
+      {"3", line_at(9, name) + page_end, "5"},
       // Graphic: sent as it comes, the value between codes M and L (draft
       // and letter quality of the Epson 9-pin driver).
       {"4", "\r  \x1bx0" + name + "\x1bx1\f"},
   };
   for (const Case& c : kCases) {
-    CommandRun run = run_ret(dir_, "print", {"--mode", c.mode});
+    CommandRun run = run_ret(dir_, "print", {"--mode", c.mode, "--printer", c.printer});
     EXPECT_EQ(run.status, 0) << c.mode << dir_.read_file("stderr.txt");
     EXPECT_EQ(run.out, c.bytes) << c.mode;
   }
@@ -61,6 +63,47 @@ TEST_F(RetPrint, PrintsTheReturnInEveryMode) {
     EXPECT_EQ(run.out, "");
   }
   EXPECT_EQ(dir_.read_file("out.prn"), "\x1b(s10H\x1b&l6d0e66F" + line_at(0, "NAME: " + name) + page_end);
+}
+
+TEST_F(RetPrint, LaserModeNeedsAnHpPrinter) {
+  // Either mode in Laser on each dot-matrix kind is refused before anything
+  // is printed; the HP LaserJet and DeskJet print it.
+  for (const char* printer : {"1", "2", "3", "4", "5", "6"}) {
+    for (const std::vector<std::string>& modes :
+         {std::vector<std::string>{"--mode", "3"}, std::vector<std::string>{"--mode", "1", "--other-mode", "3"}}) {
+      SCOPED_TRACE(std::string("printer ") + printer + " " + modes.back());
+      dir_.remove("stderr.txt");
+      std::vector<std::string> rest = modes;
+      rest.insert(rest.end(), {"--printer", printer, "--out", dir_.file("out.prn")});
+      CommandRun run = run_ret(dir_, "print", rest);
+      const bool hp = printer[0] >= '5';
+      EXPECT_EQ(run.status, hp ? 0 : 1);
+      EXPECT_EQ(dir_.read_file("stderr.txt").find("Laser mode needs an HP LaserJet or DeskJet printer") !=
+                    std::string::npos,
+                !hp)
+          << dir_.read_file("stderr.txt");
+      EXPECT_EQ(dir_.exists("out.prn"), hp);
+      dir_.remove("out.prn");
+    }
+  }
+}
+
+TEST_F(RetPrint, AMissingLaserFormFailsTheRunOnceTheReturnHasPrinted) {
+  // Section 2 brings the page's laser form, then the name.
+  dir_.write_file("NY201.P93", std::string("//2\xe4" "1\xf4NOFORM1*\xdf\x0c\xe1\x01\xdd\xf0"));
+  const std::vector<std::string> laser = {"--mode", "3", "--printer", "5", "--out", dir_.file("out.prn")};
+  CommandRun run = run_ret(dir_, "print", laser);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(dir_.read_file("stderr.txt").find("Error with NOFORM1.HP: Formlith Software not installed"),
+            std::string::npos)
+      << dir_.read_file("stderr.txt");
+  EXPECT_FALSE(dir_.exists("out.prn"));
+  dir_.write_file("NOFORM1.HP", "<form>");
+  dir_.remove("stderr.txt");
+  run = run_ret(dir_, "print", laser);
+  EXPECT_EQ(run.status, 0) << dir_.read_file("stderr.txt");
+  EXPECT_NE(dir_.read_file("out.prn").find("<form>"), std::string::npos);
+  EXPECT_NE(dir_.read_file("out.prn").find("SMITH"), std::string::npos);
 }
 
 TEST_F(RetPrint, AMissingPrintFileOrABadOptionFails) {
@@ -98,7 +141,9 @@ TEST(RetPrintShipped, EveryMainFormPrintsInEveryMode) {
     ASSERT_EQ(run_ret(dir, "new", {c.form}).status, 0);
     ASSERT_EQ(run_ret(dir, "set", c.values).status, 0) << dir.read_file("stderr.txt");
     for (const char* mode : {"1", "2", "3", "4"}) {
-      CommandRun run = run_ret(dir, "print", {"--mode", mode, "--other-mode", std::string(mode) == "4" ? "1" : mode});
+      // Laser mode on the laser printer, which it is made for.
+      CommandRun run = run_ret(dir, "print", {"--mode", mode, "--other-mode", std::string(mode) == "4" ? "1" : mode,
+                                              "--printer", std::string(mode) == "3" ? "5" : "1"});
       EXPECT_EQ(run.status, 0) << "mode " << mode << ": " << dir.read_file("stderr.txt");
       EXPECT_NE(run.out.find('\f'), std::string::npos) << "mode " << mode;
       EXPECT_NE(run.out.find("SMITH"), std::string::npos) << "mode " << mode;

@@ -329,4 +329,34 @@ TEST(RetImport, AFederalFileThatCannotBeReadLeavesTheSavedReturnAlone) {
   EXPECT_EQ(dir.read_file("KEEP.NY3"), before);
 }
 
+TEST(RetImport, AFederalFileCutAtARecordsEndChangesNothing) {
+  ProgramDirectory dir;
+  make_return(dir, "KEEP.NY3", {"taxpayer_first_name=KEPT", "income_line_1=100.00"});
+  std::string before = dir.read_file("KEEP.NY3");
+  write_federal(dir, "WHOLE",
+                "header \"WHOLE 1993\"\n"
+                "form 1\ntext 0 \"AL\" width 15\namount 103 30000.00\n"
+                "form 43\nchar 0 \"1\"\ntext 38 \"NY\"\namount 40 30000\namount 41 1500\n"
+                "end\n");
+  std::string whole = dir.read_file("WHOLE.R93");
+  // Each record's end short of the end record, the empty file first.
+  std::vector<size_t> cuts{0};
+  for (size_t at = 0; at < whole.size();) {
+    at += static_cast<uint8_t>(whole[at]) | static_cast<uint8_t>(whole[at + 1]) << 8;
+    if (at < whole.size()) cuts.push_back(at);
+  }
+  ASSERT_GE(cuts.size(), 9u);
+  for (size_t cut : cuts) {
+    SCOPED_TRACE(cut);
+    dir.write_file("CUT.R93", whole.substr(0, cut));
+    RetResult refused = run_ret(dir, "import", "KEEP.NY3", {dir.file("CUT.R93")});
+    EXPECT_EQ(refused.status, 1) << refused.out;
+    EXPECT_TRUE(has(refused.err, "Error loading tax return")) << refused.err;
+    EXPECT_EQ(dir.read_file("KEEP.NY3"), before);
+  }
+  dir.write_file("CUT.R93", whole);
+  EXPECT_EQ(run_ret(dir, "import", "KEEP.NY3", {dir.file("CUT.R93")}).status, 0);
+  EXPECT_NE(dir.read_file("KEEP.NY3"), before);
+}
+
 }  // namespace

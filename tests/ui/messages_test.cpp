@@ -53,6 +53,7 @@ TEST(MessageTable, BeepDigitsAndEmptyEntries) {
   EXPECT_STREQ(message_entry(kMsgHelpNotAvailable), "1Help not available for this topic");
   EXPECT_STREQ(message_entry(44), "1Not enough memory to link to the forms service");
   EXPECT_STREQ(message_entry(46), "1Forms service not installed");
+  EXPECT_STREQ(message_entry(kMsgLaserNeedsHp), "1Laser mode needs an HP LaserJet or DeskJet printer");
 }
 
 TEST_F(MessageLine, ShowMessageClearsAreaWritesTextAndBeepsByDigit) {
