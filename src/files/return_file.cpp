@@ -20,6 +20,7 @@
 #include "platform/dosfs.h"
 #include "store/catalog.h"
 #include "store/copies.h"
+#include "store/copy_table.h"
 #include "store/definitions.h"
 #include "store/forms.h"
 
@@ -504,7 +505,8 @@ int find_saved_return(const char* directory, const char* name, MessageCode* erro
   return 0;
 }
 
-int save_return_to(const char* directory, const char* name, int keep_backup, MessageCode* error) {
+int save_return_to(const char* directory, const char* name, int keep_backup, MessageCode* error,
+                   MessageCode (*recalculate_whole)()) {
   int existing = find_saved_return(directory, name, error);
   if (existing < 0) return 0;
   char return_path[kDosPathMax];
@@ -514,8 +516,25 @@ int save_return_to(const char* directory, const char* name, int keep_backup, Mes
   make_path(temporary_path, directory, name, kTemporaryExtension);
   make_path(backup_path, directory, name, kBackupExtension);
   int resident_form = g_store.resident_definition;
-  int resident_copy =
-      resident_form >= 1 && resident_form < kFormCount ? g_catalog[resident_form].resident_copy : 0;
+  const bool form_resident = resident_form >= 1 && resident_form < kFormCount;
+  int resident_copy = form_resident ? g_catalog[resident_form].resident_copy : 0;
+  // Computing one copy and its parents leaves a sibling that reads their
+  // results with its earlier figure; what is saved must be what the whole
+  // return's rules give. The main form may remove its worksheet meanwhile,
+  // so the resident copy is found again by its key.
+  const uint16_t resident_key = copy_key(resident_copy);
+  const MessageCode trouble = recalculate_whole();
+  if (form_resident && (resident_copy = find_copy_by_key(resident_form, resident_key)) < 0) {
+    resident_form = return_main_form();
+    resident_copy = 0;
+  }
+  if (trouble != 0) {
+    // A copy left out of the recalculation: the figures are not the
+    // return's, and nothing has been written.
+    if (form_resident && load_form(resident_form)) select_copy(resident_form, resident_copy);
+    *error = trouble;
+    return 0;
+  }
 
   int placed = write_temporary_file(temporary_path, error);
   if (placed && existing && keep_backup) {

@@ -87,8 +87,11 @@ int is_return_name(const char* name);
 int find_saved_return(const char* directory, const char* name, MessageCode* error);
 
 // Saves the return in memory as name (".NY3") in directory (a drive and
-// directory as the save dialog completes it). The records go to the ".$$$"
-// file, which is flushed to the disk before anything else changes; then, in
+// directory as the save dialog completes it), recomputed whole first
+// through recalculate_whole, so that the file holds the figures of the
+// return's entries; a trouble it returns (a copy that could not be swapped
+// in, 19) fails the save before anything is written. The records go to the
+// ".$$$" file, which is flushed to the disk before anything else changes; then, in
 // one step each, the old ".NY3" (when there is one and keep_backup is set)
 // becomes the ".BNY" backup, replacing the older backup only then, and the
 // new file becomes the ".NY3"; last the directory is flushed. Where the file
@@ -105,7 +108,8 @@ int find_saved_return(const char* directory, const char* name, MessageCode* erro
 // failed (11) the ".$$$" file is left holding the return that is not in the
 // ".NY3"; where the file system cannot swap and the last rename failed (11)
 // the old return is already the ".BNY" as well as the ".NY3".
-int save_return_to(const char* directory, const char* name, int keep_backup, MessageCode* error);
+int save_return_to(const char* directory, const char* name, int keep_backup, MessageCode* error,
+                   MessageCode (*recalculate_whole)() = recalculate_all);
 
 // Reads name (".NY3") from directory into the return in memory, which the
 // caller has reset; the name becomes the return's name. 1 when it was read

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/program.h"
+#include "calc/recalc.h"
 #include "editor/copies.h"
 #include "files/return_dialogs.h"
 #include "files/return_directory.h"
@@ -213,6 +214,14 @@ int refuse_laser_without_hp() {
 }  // namespace
 
 int print_return() {
+  // The figures on paper are those of the whole return: a copy computed on
+  // its own leaves a sibling that reads its results behind, and a saved
+  // file holds what was current when it was written. Done before the copy
+  // list is built, since the main form may remove its worksheet.
+  if (MessageCode trouble = recalculate_all()) {
+    show_message(trouble);
+    return kJobStopped;
+  }
   apply_laser_export();
   if (refuse_laser_without_hp()) return kJobStopped;
   g_missing_laser_forms = MissingLaserForms{};

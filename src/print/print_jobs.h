@@ -29,9 +29,10 @@ void print_from_editor();
 // Marked saved returns of the data directory, or blank forms. 1 (the main
 // menu redraws), or 0 when the directory held no return at all.
 int print_from_disk();
-// The forms of the return in memory, in print order, with its copies and
-// passes; kJobDone, kJobStopped, or 27 when stopped by Esc. The output is
-// left open for the caller to close.
+// The forms of the return in memory, recomputed whole first, in print
+// order, with its copies and passes; kJobDone, kJobStopped (also when a copy
+// could not be swapped in for the recalculation, after its message), or 27
+// when stopped by Esc. The output is left open for the caller to close.
 int print_return();
 // The blank forms chosen from the menu of forms; opens and closes its own
 // output. kJobDone or kJobStopped.

@@ -83,6 +83,17 @@ std::string minimal_return() {
   return minimal_start().line(kMainAnswer, kY, 0, " ").results().bytes();
 }
 
+// The format tests' forms are definitions of their own, whose lines the
+// calculations do not know: their saves write what memory holds.
+MessageCode no_recalculation() { return 0; }
+
+int save_as_loaded(const char* name) {
+  MessageCode error = 0;
+  const int saved = save_return_to(g_settings.data_dir, name, 0, &error, no_recalculation);
+  EXPECT_EQ(error, 0);
+  return saved;
+}
+
 int32_t amount_at(int line) {
   const uint8_t* v = g_form_tables.lines[line].value;
   return static_cast<int32_t>(v[0] | v[1] << 8 | v[2] << 16 | static_cast<uint32_t>(v[3]) << 24);
@@ -109,8 +120,7 @@ TEST_F(ReturnFile, LoadingAndSavingAgainGivesTheSameBytes) {
   EXPECT_EQ(g_results.state_minimum_tax, 1234);
   EXPECT_STREQ(g_return_id.description, "ROUND TRIP RETURN        ");
 
-  set_name("AGAIN");
-  ASSERT_EQ(store_return(data_dir().c_str()), 1) << message_text();
+  ASSERT_EQ(save_as_loaded("AGAIN"), 1);
   EXPECT_EQ(dir_.read("AGAIN.NY3"), original);
   EXPECT_FALSE(std::filesystem::exists(dir_.host("AGAIN.$$$")));
   EXPECT_FALSE(std::filesystem::exists(dir_.host("AGAIN.BNY")));
@@ -144,8 +154,7 @@ TEST_F(ReturnFile, EmptyCopiesKeepOnlyTheirAnswerLines) {
                  .results()
                  .bytes());
   ASSERT_EQ(load("ROUND"), 1) << message_text();
-  set_name("EMPTY");
-  ASSERT_EQ(store_return(data_dir().c_str()), 1);
+  ASSERT_EQ(save_as_loaded("EMPTY"), 1);
   std::string expected =
       ReturnBytes()
           .header("SMALL")
