@@ -1,4 +1,4 @@
-// The review of the open return: the tests of its main form (and one of the
+// The review of the open return: the tests of its main form (and two of the
 // underpayment-penalty form), the report NYAUDIT.RPT that explains each
 // finding with a text of ZI93.MSG, and showing the report in the viewer.
 #include <cstring>
@@ -24,6 +24,7 @@ namespace {
 constexpr int kPenaltyForm = 11;
 constexpr Amount kPenaltyTaxThreshold = 10000;  // cents
 constexpr int kMessageLineSize = 256;
+constexpr int kDateTextSize = 9;  // MM/DD/YY and its end
 
 void write_bytes(DosFile* report, const char* text) {
   dos_write(report, text, static_cast<int>(std::strlen(text)));
@@ -42,14 +43,44 @@ bool blank(const LineRef& line) {
   return true;
 }
 
-// The penalty form's condition: it is in the return, and its tax after
-// withholding is above $100 with no tax for the prior year.
-bool penalty_needs_prior_year_tax() {
+// The penalty form's data made resident; false when the return holds none.
+bool select_penalty_form() {
   const FormEntry& form = g_catalog[kPenaltyForm];
   if (form.copy_count == 0 || form.first_copy == 0) return false;
-  if (!select_copy(kPenaltyForm, form.first_copy)) return false;
+  return select_copy(kPenaltyForm, form.first_copy);
+}
+
+// Its tax after withholding is above $100 with no tax for the prior year.
+bool penalty_needs_prior_year_tax() {
   return line_amount(ref::f11::pen_tax_after_withholding) > kPenaltyTaxThreshold &&
          line_amount(ref::f11::pen_prior_year_tax) == 0;
+}
+
+// A payment with an amount whose date the penalty cannot read: it counts as
+// day 0, paid before the first due date, so the penalty comes out too low
+// without a word. A blank date of the balance paid with the return is no
+// such date: the penalty takes it as April 15, 1994.
+bool penalty_payment_without_date() {
+  struct Payment {
+    LineRef amount, date;
+    bool blank_is_due_date;
+  };
+  namespace p = ref::f11;
+  const Payment payments[] = {
+      {p::pen_payment_1, p::pen_payment_1_date, false}, {p::pen_payment_2, p::pen_payment_2_date, false},
+      {p::pen_payment_3, p::pen_payment_3_date, false}, {p::pen_payment_4, p::pen_payment_4_date, false},
+      {p::pen_payment_5, p::pen_payment_5_date, true},
+  };
+  for (const Payment& payment : payments) {
+    if (line_amount(payment.amount) == 0) continue;
+    if (payment.blank_is_due_date && blank(payment.date)) continue;
+    // The date as the penalty reads it: its width, whatever follows.
+    char date[kDateTextSize] = {};
+    std::strncpy(date, line_text(payment.date), sizeof date - 1);
+    if (payment.date.width < kDateTextSize - 1) date[payment.date.width] = 0;
+    if (day_number(date) == 0) return true;
+  }
+  return false;
 }
 
 constexpr uint8_t kFormFeed = 12;
@@ -147,7 +178,9 @@ int write_review_report() {
   if (blank(f::school_district_name)) write_message(report, "007");
   if (blank(f::school_code)) write_message(report, "008");
   if (blank(f::taxpayer_ssn)) write_message(report, "014");
-  if (penalty_needs_prior_year_tax()) write_message(report, "PEN-1");
+  const bool penalty_form = select_penalty_form();
+  if (penalty_form && penalty_needs_prior_year_tax()) write_message(report, "PEN-1");
+  if (penalty_form && penalty_payment_without_date()) write_message(report, "PEN-2");
   if (dos_tell(report) == 0) {
     write_bytes(report, kNothingToReport);
     end_report_line(report);

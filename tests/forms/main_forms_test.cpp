@@ -388,4 +388,28 @@ TEST_F(MainForms, OverridableComputedLinesAloneShowTheFixedC) {
   }
 }
 
+// The pension exclusion is kept for a taxpayer 60 or older in the tax year,
+// or 59 with a birth month of January to May: born before June 1934, which
+// the label of lines 27a and 27b says in place of an age of 59 1/2.
+TEST_F(MainForms, ThePensionExclusionLabelGivesTheBirthDatesThatQualify) {
+  struct Case {
+    int form, line;
+  } const cases[] = {{1, line::f1::pension_exclusion_taxpayer}, {3, line::f3::pension_exclusion_taxpayer}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    ASSERT_EQ(load_form(c.form), 1);
+    init_form_data(c.form);
+    const FormEntry& entry = g_catalog[c.form];
+    int page = 1;
+    while (page < entry.page_count && c.line >= entry.page_first_line[page + 1]) ++page;
+    reset_console_screen();
+    draw_screen(c.form, page, 1);
+    std::string row;
+    const int label_row = line_at(c.line).row - 1;
+    for (int column = 1; column <= kScreenCols; ++column) row += static_cast<char>(read_char_at(label_row, column));
+    EXPECT_NE(row.find("(born before June 1934), up to $20,000 each:"), std::string::npos) << row;
+    EXPECT_EQ(row.find("59 1/2"), std::string::npos) << row;
+  }
+}
+
 }  // namespace

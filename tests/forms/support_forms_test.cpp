@@ -591,6 +591,29 @@ TEST_F(SupportForms, StatementPagesLeaveThePlaceOfTheRunningTotalFree) {
   }
 }
 
+// The earnings taxes keep the exclusion for the months outside the period
+// typed, so the period the label asks for is the one of residence; its
+// dates stay where they were typed before.
+TEST_F(SupportForms, TheEarningsTaxPeriodIsLabelledThePeriodOfResidence) {
+  struct Case {
+    int form, from_line;
+    const char* label;
+  } const cases[] = {{12, f12::nyc_e_from, "City residence period: from"},
+                     {13, f13::yk_e_from, "Period lived in Yonkers from"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    ASSERT_EQ(open_form(c.form), 1);
+    const LineRecord& from = line_at(c.from_line);
+    reset_console_screen();
+    draw_screen(c.form, page_of(c.form, c.from_line), 1);
+    std::string row;
+    for (int column = 1; column <= 80; ++column) row += static_cast<char>(read_char_at(from.row, column));
+    EXPECT_NE(row.find(c.label), std::string::npos) << row;
+    EXPECT_EQ(row.find("nonresidence"), std::string::npos) << row;
+    EXPECT_EQ(from.column, 36);
+  }
+}
+
 // The other-income schedule computes nothing: no line carries the "C".
 TEST_F(SupportForms, OtherIncomeScheduleHasOnlyEnteredLines) {
   ASSERT_EQ(open_form(18), 1);

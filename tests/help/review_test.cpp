@@ -16,7 +16,7 @@ namespace f = ref::f1;
 
 // Each message's text names its code, so the report shows which findings
 // were written and in which order.
-const char kCodes[][6] = {"001", "002", "003", "004", "005", "006", "007", "008", "014", "PEN-1"};
+const char kCodes[][6] = {"001", "002", "003", "004", "005", "006", "007", "008", "014", "PEN-1", "PEN-2"};
 
 std::string one_line_messages() {
   std::string text;
@@ -144,6 +144,73 @@ TEST_F(Review, ThePenaltyFormNeedsTheTaxOfThePriorYearAboveOneHundredDollars) {
     const std::vector<std::string> expected = {c.finding ? "PEN-1" : "[NOTHING TO REPORT]"};
     EXPECT_EQ(findings(), expected);
   }
+}
+
+// The penalty takes a date it cannot read as day 0, a payment on time; the
+// review names such a payment. A blank date of the balance paid with the
+// return is April 15, 1994 to the penalty, so it is no finding.
+TEST_F(Review, ThePenaltyFormNeedsADateForEachPaymentItCounts) {
+  namespace p = ref::f11;
+  const LineRef amounts[] = {p::pen_payment_1, p::pen_payment_2, p::pen_payment_3, p::pen_payment_4,
+                             p::pen_payment_5};
+  const LineRef dates[] = {p::pen_payment_1_date, p::pen_payment_2_date, p::pen_payment_3_date,
+                           p::pen_payment_4_date, p::pen_payment_5_date};
+  struct Case {
+    int payment;  // 0 to 4: lines 3 to 7
+    Amount amount;
+    const char* date;
+    bool finding;
+  } const cases[] = {
+      {0, 100000, "07/15/93", false}, {0, 100000, "", true},          {1, 100000, "", true},
+      {3, 50, "SEE STMT", true},      {2, 100000, "13/15/93", true},  {2, 100000, "00/15/93", true},
+      {2, 0, "", false},              {4, 300000, "", false},         {4, 300000, "04/15/94", false},
+      {4, 300000, "APPLIED", true},   {3, -100, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.payment) + " " + c.date);
+    g_copies.last_copy = 0;
+    clear_copy_bookkeeping();
+    add_penalty_form(0, 100000);
+    make_resident(g_catalog[11].first_copy);
+    for (int k = 0; k < 5; ++k) {
+      set_line_amount(amounts[k], k == c.payment ? c.amount : 0);
+      set_line_text(dates[k], k == c.payment ? c.date : "");
+    }
+    make_resident(0);
+    const std::vector<std::string> expected = {c.finding ? "PEN-2" : "[NOTHING TO REPORT]"};
+    EXPECT_EQ(findings(), expected);
+  }
+  // Both findings of the form, in their order.
+  g_copies.last_copy = 0;
+  clear_copy_bookkeeping();
+  add_penalty_form(20000, 0);
+  make_resident(g_catalog[11].first_copy);
+  set_line_amount(p::pen_payment_2, 100000);
+  make_resident(0);
+  EXPECT_EQ(findings(), (std::vector<std::string>{"PEN-1", "PEN-2"}));
+}
+
+// The county and the school district lines are asked for on every return,
+// the nonresident's IT-203 too, and the shipped texts say so rather than
+// that the line stays blank there.
+TEST_F(Review, TheNonresidentsBlankCountyAndDistrictAreReportedAsTheirTextsSay) {
+  ASSERT_EQ(copy_program_files(dir_.host_root(), {kReviewMessageFile}), 1);
+  g_copies.entries[0].form = 3;
+  ASSERT_EQ(load_form(3), 1);
+  init_form_data(3);
+  fill_single_return();
+  set_line_char(ref::f3::residency_status, '1');
+  for (const LineRef& l : {f::county, f::school_district_name, f::school_code}) set_line_text(l, "");
+  const std::string bytes = report();
+  for (const char* heading :
+       {"COUNTY OF RESIDENCE MISSING", "SCHOOL DISTRICT NAME MISSING", "SCHOOL DISTRICT CODE NUMBER MISSING"})
+    EXPECT_NE(bytes.find(std::string(heading) + "\xFF"), std::string::npos) << heading;
+  EXPECT_EQ(bytes.find("stays blank"), std::string::npos);
+  size_t says = 0;
+  for (size_t at = bytes.find("on every return"); at != std::string::npos;
+       at = bytes.find("on every return", at + 1))
+    ++says;
+  EXPECT_EQ(says, 3u);
 }
 
 TEST_F(Review, TheReportCopiesEachMessageAndEndsItWithASpaceLine) {

@@ -84,7 +84,7 @@ TEST_F(ShippedHelp, TheGeneralTopicsStandAtTheMenusAnchors) {
 
 TEST_F(ShippedHelp, TheMessageFileHoldsEveryCodeWithTextTheViewerShowsAsWritten) {
   const std::string file = dir_.read(kReviewMessageFile);
-  for (const char* code : {"001", "002", "003", "004", "005", "006", "007", "008", "014", "PEN-1"}) {
+  for (const char* code : {"001", "002", "003", "004", "005", "006", "007", "008", "014", "PEN-1", "PEN-2"}) {
     SCOPED_TRACE(code);
     size_t at = file.find(std::string("#") + code + "\n");
     ASSERT_NE(at, std::string::npos);
