@@ -5,7 +5,7 @@
 #include <cstdint>
 
 using MessageCode = uint16_t;
-constexpr int kMessageCount = 53;  // codes 0..52
+constexpr int kMessageCount = 55;  // codes 0..54
 
 enum : MessageCode {
   kMsgProgramDisk = 0,
@@ -50,4 +50,6 @@ enum : MessageCode {
   kMsgCalculatorLimit = 42,
   kMsgHelpOnHardDrive = 50,
   kMsgHelpNotAvailable = 51,
+  kMsgReturnInUse = 53,
+  kMsgReturnChanged = 54,
 };

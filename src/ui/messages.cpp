@@ -78,6 +78,8 @@ const char* const kMessages[kMessageCount] = {
     "1Help file must be installed on hard drive",
     "1Help not available for this topic",
     " ",
+    "1Return in use at another station",
+    "1Return on disk changed since it was loaded",
 };
 
 // The question shown by the first record of the question page; it must
