@@ -334,6 +334,9 @@ class Saving : public FilesTest {
     ASSERT_EQ(store_return(data_dir().c_str()), 1);
     new_ = dir_.read("TARGET.NY3");
     std::filesystem::remove(dir_.host("TARGET.NY3"));
+    // The files put in its place are another return's, not this return's
+    // own file changed behind its back: the plain question is asked.
+    release_return_file();
     ASSERT_NE(new_, old_);
   }
   void put_old_files(bool with_backup) {
