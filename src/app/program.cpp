@@ -40,6 +40,9 @@ constexpr int kReturnMenuPage = 3;
 void drop_return_in_memory() {
   g_copies.entries[0].form = 0;
   g_copies.last_copy = 0;
+  // Nothing in memory can be saved over its file any more: other stations
+  // may have it.
+  release_return_file();
 }
 
 void close_program_files() {

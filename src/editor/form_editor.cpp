@@ -722,6 +722,9 @@ void edit_form_copy(int copy_index) {
   frame.key = copy_key(copy_index);
   g_editor.leave_request = 0;
   clear_rows(1, kKeyBarRow);
+  // A return another station holds is shown, and its save refused, with
+  // this message.
+  if (copy_index == 0 && g_return_file.in_use_elsewhere) show_message(kMsgReturnInUse);
   if (frame.form < 1 || frame.form >= kFormCount || !load_form(frame.form)) return;
   if (g_catalog[frame.form].resident_copy == 0 && frame.form > 3) init_form_data(frame.form);
   // Editing another copy's data under this copy's name would change the

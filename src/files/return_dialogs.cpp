@@ -1,6 +1,7 @@
 // The save dialog (screen 4 over the title screen), the question over an
-// existing file (screen 5) and the messages of a save or load, around the
-// headless save and load of return_file.cpp.
+// existing file (screen 5) or over one changed since it was loaded (screen
+// 25) and the messages of a save or load, around the headless save and load
+// of return_file.cpp.
 #include "files/return_dialogs.h"
 
 #include "editor/result_line.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr int kTitlePage = 1;
 constexpr int kSaveDialogPage = 4;
 constexpr int kOverwritePage = 5;
+constexpr int kChangedFilePage = 25;
 
 constexpr int kStatusRow = 24;
 constexpr int kStatusColumn = 3;
@@ -68,12 +70,13 @@ void complete_directory(char* directory) {
   else if (length == 2) std::strcat(directory, "\\");
 }
 
-// The question when the return file exists: '1' keep a backup, '2' replace,
-// 0 do not save.
-int ask_overwrite() {
+// The question when the return file exists (screen 5), or when it changed
+// since it was loaded (screen 25): '1' keep the file on the disk as the
+// backup, '2' replace it, 0 do not save.
+int ask_save_choice(int page) {
   load_form(kMenuForm);
   g_ui.current_attr = g_attrs.menu;
-  draw_screen(kMenuForm, kOverwritePage, 1);
+  draw_screen(kMenuForm, page, 1);
   hide_cursor();
   for (;;) {
     wait_key();
@@ -94,9 +97,18 @@ int store_return(const char* directory) {
     show_message(error);
     return 0;
   }
+  // Another station's work is never replaced without the user's word: a
+  // file it holds is not saved over, and one changed behind this return's
+  // back is asked about in place of the plain question.
+  MessageCode refused = check_save_target(directory, g_return_id.name);
+  if (refused == kMsgReturnInUse) {
+    show_message(refused);
+    return 0;
+  }
+  int changed = refused == kMsgReturnChanged;
   int choice = '2';
-  if (existing) {
-    choice = ask_overwrite();
+  if (existing || changed) {
+    choice = ask_save_choice(changed ? kChangedFilePage : kOverwritePage);
     if (choice == 0) return 0;
   }
   // Written directly rather than as a status text: it must not blink, and it
@@ -105,7 +117,7 @@ int store_return(const char* directory) {
   update_clock();
   g_ui.current_attr = g_attrs.message;
   put_text(kStatusRow, kStatusColumn, kSavingStatus);
-  if (save_return_to(directory, g_return_id.name, choice == '1', &error)) return 1;
+  if (save_return_to(directory, g_return_id.name, choice == '1', &error, changed)) return 1;
   show_message(error);
   return 0;
 }

@@ -6,6 +6,13 @@
 // one the ".NY3", each in one step, so that the return's own name always
 // names a whole file. A load that meets anything malformed stops with its
 // message code, so that nothing half-read can be resumed or saved.
+//
+// While a return is in memory its file is locked against other stations,
+// and what the file was when it was read is kept: a save over a file that
+// another station holds is refused, and a save over a file that has changed
+// since (a program that ignored the lock) is refused until the caller has
+// asked whether to replace it. The new file is locked before it takes the
+// return's name, so the lock follows the file with no moment unheld.
 #include "files/return_file.h"
 
 #include <cstring>
@@ -18,6 +25,7 @@
 #include "platform/bytes.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
+#include "platform/file_lock.h"
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/copy_table.h"
@@ -257,6 +265,72 @@ int replace_keeping_backup(const char* temporary_path, const char* return_path,
   // The backup cannot be made: the old file goes back under its name.
   if (dos_exchange(temporary_path, return_path) == 1) return 0;
   return -1;
+}
+
+// --- the file of the return in memory ------------------------------------
+
+// Whether return_path names the file the return in memory was read from or
+// last saved as.
+int is_return_file(const char* return_path) {
+  return g_return_file.path[0] != 0 && dos_same_file(g_return_file.path, return_path);
+}
+
+// Whether the return in memory's own lock is on the file now under
+// return_path (whose identity is given).
+int holds_lock_on(const FileIdentity& now) {
+  FileIdentity held;
+  return station_lock_identity(g_return_file.lock, &held) && held.device == now.device &&
+         held.inode == now.inode;
+}
+
+// Makes sure a save to return_path loses no other station's work: the file
+// there, if any, is locked for the save (into *taken, when the return's own
+// lock is not already on it), and, when it is the return's own file, it
+// must be as it was read or last written unless replace_changed. 0 when the
+// save may go on; kMsgReturnInUse (another station holds the file) or kMsgReturnChanged (it changed)
+// with nothing held in *taken.
+MessageCode claim_save_target(const char* return_path, int replace_changed, StationLock* taken) {
+  *taken = kNoStationLock;
+  FileIdentity now;
+  if (dos_file_identity(return_path, &now) != 1) return 0;
+  if (!holds_lock_on(now)) {
+    int locked = lock_station_file(return_path, taken);
+    if (locked == kLockInUse) return kMsgReturnInUse;
+    // What was there before the lock may have been replaced meanwhile.
+    if (locked == kLockTaken) station_lock_identity(*taken, &now);
+    else if (locked == kLockNoFile) return 0;
+  }
+  if (!replace_changed && is_return_file(return_path) &&
+      !same_file_identity(now, g_return_file.identity)) {
+    unlock_station_file(taken);
+    return kMsgReturnChanged;
+  }
+  return 0;
+}
+
+// The saved file at return_path becomes the return's own, with the lock
+// taken on it before it got the name; the lock on the old one goes.
+void hold_saved_file(const char* return_path, StationLock* new_lock) {
+  unlock_station_file(&g_return_file.lock);
+  g_return_file.lock = *new_lock;
+  *new_lock = kNoStationLock;
+  copy_text(g_return_file.path, return_path, kDosPathMax - 1);
+  if (!station_lock_identity(g_return_file.lock, &g_return_file.identity) &&
+      dos_file_identity(return_path, &g_return_file.identity) != 1)
+    g_return_file.identity = {};
+  g_return_file.in_use_elsewhere = 0;
+}
+
+// The file about to be read becomes the return's own: locked when no other
+// station holds it, and its identity kept as read before the file is
+// opened, so that any change made after that point is seen at the next
+// save.
+void hold_loaded_file(const char* path) {
+  release_return_file();
+  copy_text(g_return_file.path, path, kDosPathMax - 1);
+  int locked = lock_station_file(path, &g_return_file.lock);
+  g_return_file.in_use_elsewhere = locked == kLockInUse;
+  if (dos_file_identity(path, &g_return_file.identity) != 1) g_return_file.identity = {};
 }
 
 void pad_name(const char* name, char* padded) {
@@ -505,8 +579,18 @@ int find_saved_return(const char* directory, const char* name, MessageCode* erro
   return 0;
 }
 
+MessageCode check_save_target(const char* directory, const char* name) {
+  if (!is_return_name(name)) return 0;
+  char return_path[kDosPathMax];
+  make_path(return_path, directory, name, kReturnExtension);
+  StationLock taken;
+  MessageCode refused = claim_save_target(return_path, 0, &taken);
+  unlock_station_file(&taken);
+  return refused;
+}
+
 int save_return_to(const char* directory, const char* name, int keep_backup, MessageCode* error,
-                   MessageCode (*recalculate_whole)()) {
+                   int replace_changed, MessageCode (*recalculate_whole)()) {
   int existing = find_saved_return(directory, name, error);
   if (existing < 0) return 0;
   char return_path[kDosPathMax];
@@ -515,6 +599,13 @@ int save_return_to(const char* directory, const char* name, int keep_backup, Mes
   make_path(return_path, directory, name, kReturnExtension);
   make_path(temporary_path, directory, name, kTemporaryExtension);
   make_path(backup_path, directory, name, kBackupExtension);
+  // Held until the new file stands, so that no other station takes the old
+  // one in between.
+  StationLock target_lock;
+  if (MessageCode refused = claim_save_target(return_path, replace_changed, &target_lock)) {
+    *error = refused;
+    return 0;
+  }
   int resident_form = g_store.resident_definition;
   const bool form_resident = resident_form >= 1 && resident_form < kFormCount;
   int resident_copy = form_resident ? g_catalog[resident_form].resident_copy : 0;
@@ -532,11 +623,17 @@ int save_return_to(const char* directory, const char* name, int keep_backup, Mes
     // A copy left out of the recalculation: the figures are not the
     // return's, and nothing has been written.
     if (form_resident && load_form(resident_form)) select_copy(resident_form, resident_copy);
+    unlock_station_file(&target_lock);
     *error = trouble;
     return 0;
   }
 
   int placed = write_temporary_file(temporary_path, error);
+  // Locked before it takes the return's name: whoever opens the name after
+  // the rename finds the new file held already. A file system without locks
+  // leaves it unlocked; the identity check still guards it.
+  StationLock new_lock = kNoStationLock;
+  if (placed) lock_station_file(temporary_path, &new_lock);
   if (placed && existing && keep_backup) {
     char backup_temporary_path[kDosPathMax];
     make_path(backup_temporary_path, directory, name, kBackupTemporaryExtension);
@@ -548,6 +645,11 @@ int save_return_to(const char* directory, const char* name, int keep_backup, Mes
     *error = kMsgCantWriteReturn;
     placed = 0;
   }
+  // The new file is the return's name from here on, even if the folder
+  // cannot be flushed below.
+  if (placed == 1) hold_saved_file(return_path, &new_lock);
+  unlock_station_file(&new_lock);
+  unlock_station_file(&target_lock);
   // What the renames did must survive a machine that stops now.
   if (placed == 1 && !dos_flush_directory(return_path)) {
     *error = kMsgDisketteError;
@@ -572,6 +674,7 @@ int load_return_from(const char* directory, const char* name, MessageCode* error
   char path[kDosPathMax];
   make_path(path, directory, name, kReturnExtension);
   clear_copy_bookkeeping();
+  hold_loaded_file(path);
   DosFile* file = dos_open(path, "rb");
   MessageCode failure = kMsgDiskDriveError;
   LoadProgress progress = {0, 0, 0};

@@ -102,6 +102,12 @@ int find_saved_return(const char* directory, const char* name, MessageCode* erro
 // step is undone. The name becomes the return's name, and the form and copy
 // that were resident are resident again. 1, or 0 with *error: 2 (not a
 // return name), 5, 6 (the temporary file cannot be created), 10, 11 or 28.
+// The save loses no other station's work: a ".NY3" that another station
+// holds is not replaced (kMsgReturnInUse), nor, unless replace_changed, the return's own
+// file when it is no longer as it was read or last written (kMsgReturnChanged; see
+// check_save_target). The new file is locked before it takes the name and
+// its lock becomes the return's, the old file's lock going, so that no
+// other station can take the return between the two.
 // After a failure the files are as they were, with three exceptions that
 // keep both returns: when the folder could not be flushed (5) the new files
 // stand but may not be on the disk yet; when a swap and its undoing both
@@ -109,7 +115,17 @@ int find_saved_return(const char* directory, const char* name, MessageCode* erro
 // ".NY3"; where the file system cannot swap and the last rename failed (11)
 // the old return is already the ".BNY" as well as the ".NY3".
 int save_return_to(const char* directory, const char* name, int keep_backup, MessageCode* error,
+                   int replace_changed = 0,
                    MessageCode (*recalculate_whole)() = recalculate_all);
+
+// Whether saving the return in memory as name in directory would replace
+// another station's work, asked before the save so that a caller with a
+// screen can ask the user: 0 when not; kMsgReturnInUse when another station holds the
+// ".NY3"; kMsgReturnChanged when the ".NY3" is the return's own file but is no longer the
+// file that was read or last written (another program replaced or rewrote
+// it: its device and inode, size or modification time differ), so that the
+// save must first be told to replace it.
+MessageCode check_save_target(const char* directory, const char* name);
 
 // Reads name (".NY3") from directory into the return in memory, which the
 // caller has reset; the name becomes the return's name. 1 when it was read
@@ -120,7 +136,10 @@ int save_return_to(const char* directory, const char* name, int keep_backup, Mes
 // recomputed through recalculate_whole, so that a caller with a screen can
 // show its notice meanwhile; a trouble it returns (a copy that could not be
 // swapped in) fails the load with that message, since the figures would not
-// be the return's.
+// be the return's. The file becomes the return's own (g_return_file): it is
+// locked while the return is in memory, or, when another station holds it
+// already, read all the same and marked in use elsewhere, so that the
+// return may be viewed and printed but not saved over the other's.
 int load_return_from(const char* directory, const char* name, MessageCode* error,
                      MessageCode (*recalculate_whole)() = recalculate_all);
 

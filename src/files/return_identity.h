@@ -1,13 +1,33 @@
-// The name and description of the return in memory, and the cached list of
-// saved files of one directory that commands changing files mark stale.
+// The name and description of the return in memory, the saved file it
+// stands for with the lock held on it, and the cached list of saved files
+// of one directory that commands changing files mark stale.
 #pragma once
 #include <cstdint>
+
+#include "platform/dosfs.h"
+#include "platform/file_lock.h"
 
 struct ReturnIdentity {
   char name[9];          // 8 characters, space-filled, NUL-terminated
   char description[26];  // 25 characters, space-filled, NUL-terminated
 };
 extern ReturnIdentity g_return_id;
+
+// The ".NY3" file the return in memory was loaded from or last saved as,
+// while the return is in memory: what that file was then, so that a save
+// can tell that another program changed or replaced it meanwhile, and the
+// lock on it, so that no other station changes it while this one may save
+// over it.
+struct ReturnFileHold {
+  char path[kDosPathMax];     // its DOS path; empty when there is none
+  FileIdentity identity;      // the file as it was read or written
+  StationLock lock;           // no fd while another station holds it
+  uint8_t in_use_elsewhere;   // another station held it when it was read
+};
+extern ReturnFileHold g_return_file;
+
+// Forgets the file of the return in memory and lets its lock go.
+void release_return_file();
 
 constexpr int kDirectoryEntryMax = 500;  // files listed at most
 constexpr int kDirectoryNameSlot = 10;   // name without extension, NUL-terminated
@@ -28,4 +48,6 @@ struct ReturnDirectory {
 };
 extern ReturnDirectory g_return_directory;
 
+// Blanks the name and description and releases the file: the return in
+// memory is no longer the one that was saved.
 void blank_return_identity();

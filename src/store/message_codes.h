@@ -5,7 +5,7 @@
 #include <cstdint>
 
 using MessageCode = uint16_t;
-constexpr int kMessageCount = 54;  // codes 0..53
+constexpr int kMessageCount = 56;  // codes 0..55
 
 enum : MessageCode {
   kMsgProgramDisk = 0,
@@ -51,4 +51,6 @@ enum : MessageCode {
   kMsgHelpOnHardDrive = 50,
   kMsgHelpNotAvailable = 51,
   kMsgLaserNeedsHp = 53,
+  kMsgReturnInUse = 54,
+  kMsgReturnChanged = 55,
 };

@@ -79,6 +79,8 @@ const char* const kMessages[kMessageCount] = {
     "1Help not available for this topic",
     " ",
     "1Laser mode needs an HP LaserJet or DeskJet printer",
+    "1Return in use at another station",
+    "1Return on disk changed since it was loaded",
 };
 
 // The question shown by the first record of the question page; it must

@@ -89,7 +89,7 @@ MessageCode no_recalculation() { return 0; }
 
 int save_as_loaded(const char* name) {
   MessageCode error = 0;
-  const int saved = save_return_to(g_settings.data_dir, name, 0, &error, no_recalculation);
+  const int saved = save_return_to(g_settings.data_dir, name, 0, &error, 0, no_recalculation);
   EXPECT_EQ(error, 0);
   return saved;
 }
@@ -343,6 +343,9 @@ class Saving : public FilesTest {
     ASSERT_EQ(store_return(data_dir().c_str()), 1);
     new_ = dir_.read("TARGET.NY3");
     std::filesystem::remove(dir_.host("TARGET.NY3"));
+    // The files put in its place are another return's, not this return's
+    // own file changed behind its back: the plain question is asked.
+    release_return_file();
     ASSERT_NE(new_, old_);
   }
   void put_old_files(bool with_backup) {
