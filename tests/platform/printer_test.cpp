@@ -102,13 +102,14 @@ TEST_F(PrinterTest, ACommandThatStopsReadingFailsTheJobWithoutEndingTheProgram) 
   EXPECT_EQ(printer_status(1), kPrinterReady);
 }
 
-// The stand-in for the PDF drawing: the job's bytes in brackets, so each
-// test sees which bytes reached the file; "FAIL" in a job fails it.
-int bracket_renderer(const uint8_t* bytes, size_t length, const char* host_path) {
+// The stand-in for the PDF drawing: the job's bytes in brackets, handed
+// over in three pieces, so each test sees which bytes reached the file;
+// "FAIL" in a job fails it.
+int bracket_renderer(const uint8_t* bytes, size_t length, PrinterSink sink, void* context) {
   std::string job(reinterpret_cast<const char*>(bytes), length);
   if (job.find("FAIL") != std::string::npos) return 0;
-  std::ofstream(host_path, std::ios::binary) << "[" << job << "]";
-  return 1;
+  return sink(context, reinterpret_cast<const uint8_t*>("["), 1) && sink(context, bytes, length) &&
+         sink(context, reinterpret_cast<const uint8_t*>("]"), 1);
 }
 
 TEST_F(PrinterTest, APdfFolderGetsOneFilePerJobNamedAfterIt) {
