@@ -369,6 +369,18 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                                                   : "WriteFails");
                          });
 
+// A link planted at the settings file is replaced by the new file; what it
+// points at is never written.
+TEST_F(SettingsTest, ALinkAtTheSettingsFileIsReplacedNotWrittenThrough) {
+  write_host(root_ / "victim", "not yours");
+  fs::create_symlink(root_ / "victim", root_ / "PROG" / "ZI93.OPT");
+  fill_every_setting();
+  ASSERT_EQ(save_settings(), 1);
+  EXPECT_EQ(read_host(root_ / "victim"), "not yours");
+  EXPECT_FALSE(fs::is_symlink(root_ / "PROG" / "ZI93.OPT"));
+  EXPECT_EQ(read_host(root_ / "PROG" / "ZI93.OPT").substr(0, 1), "A");
+}
+
 // A save killed before each of its file operations in turn (in a child
 // process, through the platform's kill hook) leaves the old file or the new
 // one whole, never neither.
