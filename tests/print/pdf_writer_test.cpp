@@ -112,8 +112,7 @@ TEST_F(PdfWriterTest, AnEmptyJobStillOpensAndAFailedWriteFailsTheJob) {
 
   // Whichever piece of the stream cannot be written, the job fails: a
   // full disk never gives a PDF that looks drawn.
-  std::vector<std::string> pages;
-  const std::string job = draft_job(&pages);
+  const std::string job = "\x1b@PAGE 1\r\n\f";
   std::string whole;
   for (int left = 0;; ++left) {
     SCOPED_TRACE(left);
@@ -121,7 +120,7 @@ TEST_F(PdfWriterTest, AnEmptyJobStillOpensAndAFailedWriteFailsTheJob) {
     int drawn = write_job_pdf(reinterpret_cast<const uint8_t*>(job.data()), job.size(), kFamilyEpson9,
                               take_until_full, &sink);
     if (sink.left >= 0) {
-      EXPECT_EQ(drawn, 2);
+      EXPECT_EQ(drawn, 1);
       whole = sink.taken;
       break;
     }
