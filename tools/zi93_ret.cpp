@@ -184,19 +184,23 @@ int split_return_path(const char* host_file, char* directory, char* name) {
   return 1;
 }
 
+// An output file's path made absolute, since the tool changes directory
+// before it writes: its folder resolved, its own name kept as given, so
+// that a link at the name is replaced by the new file, not followed. 1/0.
+int absolute_output_path(const char* path, char* out) {
+  const std::string text = path;
+  const size_t slash = text.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : text.substr(0, slash);
+  const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+  char real[PATH_MAX];
+  if (name.empty() || name == "." || name == ".." || !realpath(folder.c_str(), real)) return 0;
+  const int n = std::snprintf(out, PATH_MAX, "%s/%s", std::strcmp(real, "/") == 0 ? "" : real, name.c_str());
+  return n > 0 && n < PATH_MAX;
+}
+
 // The host path of a file that may not exist yet: its directory resolved.
 int resolve_file(const char* given, char* resolved) {
-  if (realpath(given, resolved)) return 1;
-  std::string path = given;
-  size_t slash = path.find_last_of('/');
-  std::string directory = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  char dir[PATH_MAX];
-  if (base.empty() || !realpath(directory.c_str(), dir)) return 0;
-  std::string joined = std::string(dir) + (std::strcmp(dir, "/") == 0 ? "" : "/") + base;
-  if (joined.size() >= PATH_MAX) return 0;
-  std::strcpy(resolved, joined.c_str());
-  return 1;
+  return realpath(given, resolved) || absolute_output_path(given, resolved);
 }
 
 // The empty return on the main form, as the return menu starts one before
@@ -317,20 +321,6 @@ int draw_printed_pdf(DosFile* raw, DosFile* pdf) {
   if (size > 0 && dos_read(raw, bytes.data(), size) != size) return 0;
   return write_job_pdf(bytes.data(), bytes.size(), printer_family_of(g_settings.printer.printer_kind),
                        sink_to_dos_file, pdf) > 0;
-}
-
-// An output file's path made absolute, since the tool changes directory
-// before it writes: its folder resolved, its own name kept as given, so
-// that a link at the name is replaced by the new file, not followed. 1/0.
-int absolute_output_path(const char* path, char* out) {
-  const std::string text = path;
-  const size_t slash = text.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : text.substr(0, slash);
-  const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
-  char real[PATH_MAX];
-  if (name.empty() || name == "." || name == ".." || !realpath(folder.c_str(), real)) return 0;
-  const int n = std::snprintf(out, PATH_MAX, "%s/%s", std::strcmp(real, "/") == 0 ? "" : real, name.c_str());
-  return n > 0 && n < PATH_MAX;
 }
 
 // Prints to the outputs asked for: out_host and pdf_host ("" = not asked)
