@@ -5,9 +5,11 @@
 // The text (from TEXT_FILE or standard input) is described in r93_text.h
 // and in the README. Exit status 0, 1 for a text that breaks the format, 2
 // for a bad command line or a file that cannot be read or written.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "platform/dosfs.h"
 #include "r93_text.h"
 
 namespace {
@@ -38,11 +40,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zi93-r93: %s\n", error.c_str());
     return 1;
   }
+  // Written whole: OUT.R93 holds its older file or the whole new one, and
+  // a link at the name is replaced, never written through.
   const char* out_path = argv[argc - 1];
-  std::FILE* out = std::fopen(out_path, "wb");
-  bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  if (out) ok = std::fclose(out) == 0 && ok;
-  if (!ok) {
+  if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
+      !host_write_whole_file(out_path, bytes.data(), static_cast<int>(bytes.size()))) {
     std::fprintf(stderr, "zi93-r93: cannot write %s\n", out_path);
     return 2;
   }

@@ -5,7 +5,7 @@
 //   zi93-ret set PROGRAM_DIR FILE.NY3 ASSIGNMENT...
 //   zi93-ret show [--recalc] PROGRAM_DIR FILE.NY3
 //   zi93-ret print PROGRAM_DIR FILE.NY3 [--mode 1|2|3|4] [--other-mode 1|2|3]
-//                  [--printer 1..6] [--out FILE] [--pdf FILE.pdf]
+//                  [--printer 1..6] [--out FILE] [--pdf FILE.pdf] [--writes-left N]
 //   zi93-ret import PROGRAM_DIR FILE.NY3 FEDERAL.R93
 //
 // The program runs with its data files from PROGRAM_DIR and no screen or
@@ -34,10 +34,14 @@
 // leaves the saved return as it was. `print` prints the whole return as the print menu's "whole
 // return" job does, in the print modes and for the printer kind given (by
 // default those of the program directory's ZI93.OPT), with the printer's
-// driver file; the printed bytes go to FILE (made afresh) or to standard
-// output. Laser mode needs a printer of the HP family; a laser form file
-// found nowhere is reported once the return has printed, and fails the
-// run. The exit status is 0 on success, 1 when the program refused
+// driver file; the printed bytes go to FILE or to standard output, and with
+// --pdf are drawn as FILE.pdf. FILE and FILE.pdf are each written whole:
+// they take their names only when the job is done and every byte is on the
+// disk, and a print that fails leaves whatever was there before as it was.
+// Laser mode needs a printer of the HP family; a laser form file found
+// nowhere is reported once the return has printed, and fails the run.
+// --writes-left N lets only the first N file writes of the print go through,
+// as on a disk that fills up then (a test hook). The exit status is 0 on success, 1 when the program refused
 // (its message is printed, on stderr for `new` and `set`), 2 for a bad
 // command line.
 #include <unistd.h>
@@ -85,7 +89,7 @@ int usage() {
       "       zi93-ret set PROGRAM_DIR FILE.NY3 ASSIGNMENT...\n"
       "       zi93-ret show [--recalc] PROGRAM_DIR FILE.NY3\n"
       "       zi93-ret print PROGRAM_DIR FILE.NY3 [--mode 1|2|3|4] [--other-mode 1|2|3]\n"
-      "                      [--printer 1..6] [--out FILE] [--pdf FILE.pdf]\n"
+      "                      [--printer 1..6] [--out FILE] [--pdf FILE.pdf] [--writes-left N]\n"
       "       zi93-ret import PROGRAM_DIR FILE.NY3 FEDERAL.R93\n",
       stderr);
   return 2;
@@ -183,19 +187,23 @@ int split_return_path(const char* host_file, char* directory, char* name) {
   return 1;
 }
 
+// An output file's path made absolute, since the tool changes directory
+// before it writes: its folder resolved, its own name kept as given, so
+// that a link at the name is replaced by the new file, not followed. 1/0.
+int absolute_output_path(const char* path, char* out) {
+  const std::string text = path;
+  const size_t slash = text.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : text.substr(0, slash);
+  const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+  char real[PATH_MAX];
+  if (name.empty() || name == "." || name == ".." || !realpath(folder.c_str(), real)) return 0;
+  const int n = std::snprintf(out, PATH_MAX, "%s/%s", std::strcmp(real, "/") == 0 ? "" : real, name.c_str());
+  return n > 0 && n < PATH_MAX;
+}
+
 // The host path of a file that may not exist yet: its directory resolved.
 int resolve_file(const char* given, char* resolved) {
-  if (realpath(given, resolved)) return 1;
-  std::string path = given;
-  size_t slash = path.find_last_of('/');
-  std::string directory = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  char dir[PATH_MAX];
-  if (base.empty() || !realpath(directory.c_str(), dir)) return 0;
-  std::string joined = std::string(dir) + (std::strcmp(dir, "/") == 0 ? "" : "/") + base;
-  if (joined.size() >= PATH_MAX) return 0;
-  std::strcpy(resolved, joined.c_str());
-  return 1;
+  return realpath(given, resolved) || absolute_output_path(given, resolved);
 }
 
 // The empty return on the main form, as the return menu starts one before
@@ -266,6 +274,7 @@ struct PrintRequest {
   char printer = 0;
   const char* out = nullptr;
   const char* pdf = nullptr;  // the printed pages drawn as a PDF file
+  int writes_left = -1;       // the test hook's allowance; -1 = no limit
 };
 
 // The options of `print` after its two paths. 1/0.
@@ -280,14 +289,15 @@ int parse_print_options(int argc, char** argv, int first, PrintRequest* request)
     else if (option == "--printer" && c >= '1' && c <= '6') request->printer = c;
     else if (option == "--out" && value[0]) request->out = value;
     else if (option == "--pdf" && value[0]) request->pdf = value;
+    else if (option == "--writes-left" && value[0] >= '0' && value[0] <= '9') request->writes_left = std::atoi(value);
     else return 0;
   }
   return 1;
 }
 
-// Prints the return in memory as the whole-return job does, to LPT1 mapped
-// to the output. 1 when every byte went out, 0 after the program's message.
-int print_as_menu_does(const PrintRequest& request, const char* out_host) {
+// Prints the return in memory as the whole-return job does, to LPT1 as it
+// is mapped. 1 when every byte went out, 0 after the program's message.
+int print_as_menu_does(const PrintRequest& request) {
   if (request.mode) set_print_option(kOptMainMode, request.mode);
   if (request.other_mode) set_print_option(kOptOtherMode, request.other_mode);
   if (request.printer) {
@@ -304,26 +314,71 @@ int print_as_menu_does(const PrintRequest& request, const char* out_host) {
     return 0;
   }
   g_settings.printer.printer_port = '1';
-  map_printer_port(1, out_host);
   compile_init_string();
   const int result = print_return();
   const int whole = close_print_output();
   return result == kJobDone && whole;
 }
 
-// The printed bytes in raw_host drawn as the pages of the printer kind in
-// the settings, into pdf_host. 1/0.
-int draw_printed_pdf(const char* raw_host, const char* pdf_host) {
-  std::FILE* raw = std::fopen(raw_host, "rb");
-  if (!raw) return 0;
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, raw)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  const int read_whole = !std::ferror(raw);
-  std::fclose(raw);
-  return read_whole && write_job_pdf(bytes.data(), bytes.size(),
-                                     printer_family_of(g_settings.printer.printer_kind), pdf_host) > 0;
+// The printed bytes in raw, read from its start, drawn as the pages of the
+// printer kind in the settings into pdf. 1/0.
+int draw_printed_pdf(DosFile* raw, DosFile* pdf) {
+  const int32_t size = dos_file_size(raw);
+  if (size < 0 || !dos_seek(raw, 0, SEEK_SET)) return 0;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (size > 0 && dos_read(raw, bytes.data(), size) != size) return 0;
+  return write_job_pdf(bytes.data(), bytes.size(), printer_family_of(g_settings.printer.printer_kind),
+                       sink_to_dos_file, pdf) > 0;
+}
+
+// Prints to the outputs asked for: out_host and pdf_host ("" = not asked)
+// are written whole and take their names only once the job is done and
+// both are written in full; without out_host the printed bytes go to
+// standard output, or, for the PDF alone, to a scratch file. 1, or 0 after
+// the program's message, or after a message of its own with *reported set.
+int print_to_outputs(const PrintRequest& request, const char* out_host, const char* pdf_host,
+                     bool* reported) {
+  g_dos_writes_left = request.writes_left;
+  DosFile* out = nullptr;
+  if (out_host[0]) out = host_create_whole(out_host);
+  else if (pdf_host[0]) out = dos_open_scratch();
+  const char* failed_output = nullptr;
+  if (out) map_printer_port_to_file(1, out);
+  else if (out_host[0] || pdf_host[0]) failed_output = out_host[0] ? request.out : "the printed bytes";
+  else map_printer_port(1, "/dev/stdout");
+  int ok = !failed_output && print_as_menu_does(request);
+  map_printer_port(1, nullptr);
+  // Every page went out, but some without their laser form: a failed run,
+  // whose output does not take its name.
+  if (ok && g_missing_laser_forms.count > 0) {
+    std::fprintf(stderr, "zi93-ret: Error with %s: %s\n", g_missing_laser_forms.first,
+                 message_entry(kMsgLaserNotInstalled) + 1);
+    *reported = true;
+    ok = 0;
+  }
+  DosFile* pdf = nullptr;
+  if (ok && pdf_host[0]) {
+    pdf = host_create_whole(pdf_host);
+    if (!pdf || !draw_printed_pdf(out, pdf)) failed_output = request.pdf;
+  }
+  if (ok && !failed_output && out_host[0]) {
+    if (!dos_commit_whole(out)) failed_output = request.out;
+    out = nullptr;
+  }
+  if (ok && !failed_output && pdf) {
+    if (!dos_commit_whole(pdf)) failed_output = request.pdf;
+    pdf = nullptr;
+  }
+  // What did not take its name goes.
+  if (out) dos_close(out);
+  if (pdf) dos_close(pdf);
+  g_dos_writes_left = -1;
+  if (failed_output) {
+    std::fprintf(stderr, "zi93-ret: cannot write %s\n", failed_output);
+    *reported = true;
+    return 0;
+  }
+  return ok;
 }
 
 }  // namespace
@@ -378,36 +433,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zi93-ret: no such directory or file\n");
     return 2;
   }
-  // The printed output: a file made afresh, or standard output.
-  char out_host[PATH_MAX] = "/dev/stdout";
-  if (print_request.out) {
-    std::FILE* out = std::fopen(print_request.out, "wb");
-    if (!out || std::fclose(out) != 0 || !realpath(print_request.out, out_host)) {
-      std::fprintf(stderr, "zi93-ret: cannot write %s\n", print_request.out);
-      return 2;
-    }
-  }
-  // --pdf: the printer's bytes (in --out, or else in a scratch file) are
-  // drawn as the PDF once the job has ended.
+  // The printed outputs, in a folder that must be there.
+  char out_host[PATH_MAX] = "";
   char pdf_host[PATH_MAX] = "";
-  char raw_scratch[PATH_MAX] = "";
-  if (print_request.pdf) {
-    std::FILE* pdf = std::fopen(print_request.pdf, "wb");
-    if (!pdf || std::fclose(pdf) != 0 || !realpath(print_request.pdf, pdf_host)) {
-      std::fprintf(stderr, "zi93-ret: cannot write %s\n", print_request.pdf);
+  for (const char* path : {print_request.out, print_request.pdf}) {
+    if (path && !absolute_output_path(path, path == print_request.out ? out_host : pdf_host)) {
+      std::fprintf(stderr, "zi93-ret: cannot write %s\n", path);
       return 2;
-    }
-    if (!print_request.out) {
-      const char* scratch_dir = std::getenv("TMPDIR");
-      if (!scratch_dir || scratch_dir[0] != '/') scratch_dir = "/tmp";
-      std::snprintf(raw_scratch, sizeof raw_scratch, "%s/zi93-print-XXXXXX", scratch_dir);
-      int fd = mkstemp(raw_scratch);
-      if (fd < 0) {
-        std::fprintf(stderr, "zi93-ret: no room for the printed bytes\n");
-        return 2;
-      }
-      close(fd);
-      std::strcpy(out_host, raw_scratch);
     }
   }
   if (chdir(program_dir) != 0) {
@@ -466,14 +498,7 @@ int main(int argc, char** argv) {
   } else {
     if (load_as_menu_does(directory, name)) {
       if (command == "print") {
-        if (print_as_menu_does(print_request, out_host)) status = 0;
-        // Every page went out, but some without their laser form.
-        if (status == 0 && g_missing_laser_forms.count > 0) {
-          std::fprintf(stderr, "zi93-ret: Error with %s: %s\n", g_missing_laser_forms.first,
-                       message_entry(kMsgLaserNotInstalled) + 1);
-          status = 1;
-          reported = true;
-        }
+        if (print_to_outputs(print_request, out_host, pdf_host, &reported)) status = 0;
       } else if (command == "import") {
         int refused = transfer_prime_file(federal_file, nullptr);
         if (refused != 0) show_message(static_cast<MessageCode>(refused));
@@ -497,18 +522,6 @@ int main(int argc, char** argv) {
   }
   if (status != 0 && !reported)
     std::fprintf(command == "show" ? stdout : stderr, "zi93-ret: %s\n", message_line().c_str());
-  if (command == "print") printer_end_job(1);
-  if (command == "print" && pdf_host[0] && status == 0 && !draw_printed_pdf(out_host, pdf_host)) {
-    std::fprintf(stderr, "zi93-ret: cannot write %s\n", print_request.pdf);
-    status = 1;
-  }
-  if (raw_scratch[0]) unlink(raw_scratch);
-  // A print that failed leaves no output files behind that could pass for
-  // a printed return.
-  if (command == "print" && status != 0) {
-    if (print_request.out) unlink(out_host);
-    if (pdf_host[0]) unlink(pdf_host);
-  }
   std::fflush(stdout);
   dos_close_all();
   return status;

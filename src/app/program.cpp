@@ -71,7 +71,7 @@ int resume_return() {
   }
   if (g_settings.work_file_mode == 2 && g_work_file.file == nullptr) {
     g_work_file.file = dos_open(g_work_file.path, "r+b");
-    if (!g_work_file.file) g_work_file.file = dos_open(g_work_file.path, "w+b");
+    if (!g_work_file.file) g_work_file.file = dos_create_fresh(g_work_file.path);
     if (!g_work_file.file) {
       show_message(kMsgFirstLoadReturn);
       return 0;
@@ -248,7 +248,7 @@ int prepare_work_file(char purpose) {
     drop_return_in_memory();
   }
   if (g_settings.work_file_mode == 1) return 1;
-  g_work_file.file = dos_open(g_work_file.path, "w+b");
+  g_work_file.file = dos_create_fresh(g_work_file.path);
   if (!g_work_file.file) {
     show_message(g_program.last_device_error == 255 ? kMsgInvalidTempDrive : kMsgTempDriveNotReady);
     return 0;

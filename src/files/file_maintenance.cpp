@@ -11,15 +11,6 @@
 
 namespace {
 
-// The ".$$$" path beside a ".NY3" path.
-void temporary_beside(const char* path, char* out) {
-  copy_text(out, path, kDosPathMax - 1);
-  char* dot = std::strrchr(out, '.');
-  char* slash = std::strrchr(out, '\\');
-  if (!dot || (slash && dot < slash)) dot = out + std::strlen(out);
-  copy_text(dot, kTemporaryExtension, 4);
-}
-
 // Copies the whole file; 0, or the message.
 int copy_bytes(DosFile* from, DosFile* to) {
   int copied = dos_copy_contents(from, to);
@@ -82,22 +73,20 @@ int copy_return_file(const char* from_path, const char* to_path, int move) {
   if (same_file_path(from_path, to_path)) return kCopySameFile;
   DosFile* from = dos_open(from_path, "rb");
   if (!from) return kMsgCantOpenTaxFile;
-  char temporary[kDosPathMax];
-  temporary_beside(to_path, temporary);
-  DosFile* to = dos_open(temporary, "wb");
+  // The copy takes the TO name only once it is whole on the disk, so the
+  // TO folder holds its older file or the whole copy, never part of one.
+  DosFile* to = dos_create_whole(to_path);
   if (!to) {
     dos_close(from);
     return kMsgCantCreateTaxFile;
   }
   int failure = copy_bytes(from, to);
   dos_close(from);
-  if (!dos_flush(to) && failure == 0) failure = kMsgDisketteError;
-  if (!dos_close(to) && failure == 0) failure = kMsgDisketteError;
-  if (failure == 0 && !dos_rename(temporary, to_path)) failure = kMsgDisketteError;
   if (failure != 0) {
-    dos_delete(temporary);
+    dos_abort_whole(to);
     return failure;
   }
+  if (!dos_commit_whole(to)) return kMsgDisketteError;
   if (move) {
     // The return leaves its place only when its copy reads back whole.
     if (!files_equal(from_path, to_path)) return kMsgDiskDriveError;

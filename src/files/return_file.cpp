@@ -209,7 +209,9 @@ int write_results_record(DosFile* file, MessageCode* error) {
 // disk. 1, or 0 with *error.
 int write_temporary_file(const char* path, MessageCode* error) {
   int device_errors = g_dos_device_errors;
-  DosFile* file = dos_open(path, "wb");
+  // Made afresh: a link planted at the name is removed, never written
+  // through.
+  DosFile* file = dos_create_fresh(path);
   if (!file) {
     *error = g_dos_device_errors != device_errors ? kMsgDiskDriveError : kMsgInvalidFilename;
     return 0;

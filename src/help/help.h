@@ -23,8 +23,9 @@ void help_menu(int page);
 // it) and deletes it.
 void review_return();
 
-// Writes NYAUDIT.RPT with a text for every finding; 1 when it was written,
-// 0 when it could not be created.
+// Writes NYAUDIT.RPT, whole, with a text for every finding; 1 when it was
+// written, 0 when it could not be created, -1 when a write failed (a full
+// disk), an earlier report then left as it was.
 int write_review_report();
 
 // Appends the text of the message with this code from ZI93.MSG.

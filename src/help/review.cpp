@@ -17,6 +17,7 @@
 #include "store/copies.h"
 #include "store/forms.h"
 #include "ui/menus.h"
+#include "ui/messages.h"
 #include "ui/screen.h"
 
 namespace {
@@ -158,7 +159,9 @@ void write_message(DosFile* report, const char* code) {
 }
 
 int write_review_report() {
-  DosFile* report = dos_open(kReviewReportFile, "wb");
+  // Written whole: a report cut short by a full disk would read as a
+  // return with fewer findings than it has.
+  DosFile* report = dos_create_whole(kReviewReportFile);
   if (!report) return 0;
   // The main forms share these places, so form 1's names serve all three.
   namespace f = ref::f1;
@@ -185,8 +188,7 @@ int write_review_report() {
     write_bytes(report, kNothingToReport);
     end_report_line(report);
   }
-  dos_close(report);
-  return 1;
+  return dos_commit_whole(report) ? 1 : -1;
 }
 
 void review_return() {
@@ -197,7 +199,9 @@ void review_return() {
   g_ui.page_keys_move = 0;
   draw_key_bar();
   recalculate_with_notice();
-  if (write_review_report() && load_help_text(0, kReviewReportFile)) {
+  const int written = write_review_report();
+  if (written < 0) show_message(kMsgDisketteError);
+  if (written > 0 && load_help_text(0, kReviewReportFile)) {
     if (view_help_text(1) == kKeyF2) print_review_report();
   }
   use_screens_file(kMainScreensFile);

@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -49,6 +50,14 @@ struct DosFile {
   int buffer_pos;   // read-ahead: buffer[buffer_pos..buffer_len) not yet taken
   int buffer_len;
   unsigned char buffer[kReadBufferSize];
+  // A file written whole (dos_create_whole): a temporary of its own in the
+  // target's folder, which takes the target's name only when every byte is
+  // on the disk.
+  int whole;        // the temporary has not yet taken a name
+  int lost;         // a write fell short: it must never take one
+  int finished;     // put to the disk and closed, waiting for a free name
+  char temporary[kHostPathMax];
+  char target[kHostPathMax];
 };
 
 namespace {
@@ -633,12 +642,19 @@ DosFile* take_slot(DosFile* file, int fd, int readable, int writable) {
   file->writable = writable;
   file->written = 0;
   file->buffer_pos = file->buffer_len = 0;
+  file->whole = file->lost = file->finished = 0;
   return file;
 }
 
 void close_slot(DosFile* file, int* ok) {
-  if (file->written) stamp_with_fixed_clock(file->fd);
-  if (close(file->fd) != 0 && ok) *ok = 0;
+  if (file->fd >= 0) {
+    if (file->written) stamp_with_fixed_clock(file->fd);
+    if (close(file->fd) != 0 && ok) *ok = 0;
+  }
+  // A temporary that never took its name goes, so that nothing half
+  // written is left behind.
+  if (file->whole) unlink(file->temporary);
+  file->whole = 0;
   file->in_use = 0;
   file->fd = -1;
   file->buffer_pos = file->buffer_len = 0;
@@ -825,6 +841,9 @@ DosFile* dos_open(const char* dos_path, const char* mode) {
     return nullptr;
   if (writable) stop_point();
   if (mode[0] != 'r' && !take_allowance(&g_dos_changes_left)) return nullptr;
+  // A link planted at a name that is written to would have the write land
+  // in whatever file it points at: such an open fails instead.
+  if (writable) flags |= O_NOFOLLOW;
   int fd;
   do fd = open(host, flags | O_CLOEXEC | O_NOCTTY, 0666);
   while (fd < 0 && errno == EINTR);
@@ -886,8 +905,9 @@ int dos_read(DosFile* file, void* buffer, int count) {
   return done;
 }
 
-int dos_write(DosFile* file, const void* buffer, int count) {
-  if (!valid_file(file) || !file->writable || !buffer || count <= 0) return 0;
+namespace {
+
+int write_to_file(DosFile* file, const void* buffer, int count) {
   stop_point();
   if (!take_allowance(&g_dos_writes_left) || !take_allowance(&g_dos_changes_left)) return 0;
   if (!drop_read_ahead(file)) return 0;
@@ -911,6 +931,15 @@ int dos_write(DosFile* file, const void* buffer, int count) {
     done += static_cast<int>(n);
   }
   if (done > 0) file->written = 1;
+  return done;
+}
+
+}  // namespace
+
+int dos_write(DosFile* file, const void* buffer, int count) {
+  if (!valid_file(file) || !file->writable || !buffer || count <= 0) return 0;
+  int done = write_to_file(file, buffer, count);
+  if (done != count) file->lost = 1;
   return done;
 }
 
@@ -1062,7 +1091,7 @@ int dos_copy_contents(DosFile* from, DosFile* to) {
 int dos_copy_file(const char* from_path, const char* to_path) {
   DosFile* from = dos_open(from_path, "rb");
   if (!from) return 0;
-  DosFile* to = dos_open(to_path, "wb");
+  DosFile* to = dos_create_fresh(to_path);
   if (!to) {
     dos_close(from);
     return 0;
@@ -1081,22 +1110,188 @@ int dos_copy_file(const char* from_path, const char* to_path) {
   return result;
 }
 
-int dos_flush_directory(const char* dos_path) {
-  char host[kHostPathMax];
-  if (map_dos_path(dos_path, kCreate, host, sizeof host) != kPathOk) return 0;
-  char* slash = std::strrchr(host, '/');
-  if (!slash) return 0;
-  if (slash == host) slash[1] = '\0';
+namespace {
+
+// The folder part of a host path ("/" for a file at the root). 1/0.
+int host_folder_of(const char* host, char* folder, int size) {
+  if (!copy_bounded(folder, size, host)) return 0;
+  char* slash = std::strrchr(folder, '/');
+  if (!slash) return copy_bounded(folder, size, ".");
+  if (slash == folder) slash[1] = '\0';
   else *slash = '\0';
+  return 1;
+}
+
+// Puts the folder holding host to the disk. 1/0.
+int flush_host_folder(const char* host) {
+  char folder[kHostPathMax];
+  if (!host_folder_of(host, folder, sizeof folder)) return 0;
   stop_point();
   int fd;
-  do fd = open(host, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  do fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return 0;
   int ok = fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
   if (!ok) report_device_error(kDeviceErrorWriteFault);
   close(fd);
   return ok;
+}
+
+// Creates host anew for reading and writing, never through a link and never
+// over a file that is there: another user's link or file at the name makes
+// it fail rather than be written through. The mode is the umask's.
+int create_exclusive(const char* host) {
+  int fd;
+  do fd = open(host, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) report_errno_device_error(errno);
+  return fd;
+}
+
+// A name in folder that no one can guess beforehand: ".zi93-" and twelve
+// random letters and digits, hidden from DOS listings (not an 8.3 name).
+int unguessable_name(const char* folder, char* out, int size) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char noise[12];
+  if (getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise)) {
+    // No kernel randomness: the exclusive create still refuses any name
+    // that is taken, so a guessable name costs only a retry.
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(getpid()) << 16);
+    for (unsigned char& c : noise) {
+      mix = mix * 6364136223846793005ul + 1442695040888963407ul;
+      c = static_cast<unsigned char>(mix >> 33);
+    }
+  }
+  char name[20] = ".zi93-";
+  for (int i = 0; i < 12; ++i) name[6 + i] = kLetters[noise[i] % (sizeof kLetters - 1)];
+  name[18] = '\0';
+  return join_host(folder, name, out, size);
+}
+
+constexpr int kTemporaryNameTries = 16;
+
+// The temporary of a file written whole, for the target host path. Null on
+// failure.
+DosFile* create_whole_at(const char* host_target) {
+  DosFile* file = free_slot();
+  if (!file) return nullptr;
+  char folder[kHostPathMax];
+  if (!host_folder_of(host_target, folder, sizeof folder)) return nullptr;
+  stop_point();
+  if (!take_allowance(&g_dos_changes_left)) return nullptr;
+  char temporary[kHostPathMax];
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < kTemporaryNameTries; ++attempt) {
+    if (!unguessable_name(folder, temporary, sizeof temporary)) return nullptr;
+    fd = create_exclusive(temporary);
+    if (fd < 0 && errno != EEXIST) return nullptr;
+  }
+  if (fd < 0) return nullptr;
+  take_slot(file, fd, 1, 1);
+  file->whole = 1;
+  std::memcpy(file->temporary, temporary, std::strlen(temporary) + 1);
+  std::memcpy(file->target, host_target, std::strlen(host_target) + 1);
+  return file;
+}
+
+// Puts a whole file's bytes to the disk and closes it, once. 1/0; on 0 the
+// temporary is gone.
+int finish_whole(DosFile* file) {
+  if (file->finished) return 1;
+  int ok = !file->lost && dos_flush(file);
+  if (file->written) stamp_with_fixed_clock(file->fd);
+  if (close(file->fd) != 0) ok = 0;
+  file->fd = -1;
+  file->finished = 1;
+  if (!ok) close_slot(file, nullptr);
+  return ok;
+}
+
+}  // namespace
+
+DosFile* dos_create_whole(const char* dos_path) {
+  char host[kHostPathMax];
+  if (map_dos_path(dos_path, kCreate, host, sizeof host) != kPathOk) return nullptr;
+  return create_whole_at(host);
+}
+
+DosFile* host_create_whole(const char* host_path) {
+  if (!host_path || !host_path[0]) return nullptr;
+  return create_whole_at(host_path);
+}
+
+int dos_commit_whole(DosFile* file) {
+  if (!valid_file(file) || !file->whole) return 0;
+  if (!finish_whole(file)) return 0;
+  stop_point();
+  int placed = take_allowance(&g_dos_changes_left) && rename(file->temporary, file->target) == 0;
+  if (!placed) {
+    report_errno_device_error(errno);
+    close_slot(file, nullptr);
+    return 0;
+  }
+  file->whole = 0;
+  close_slot(file, nullptr);
+  return flush_host_folder(file->target);
+}
+
+int dos_commit_whole_new(DosFile* file, const char* host_path) {
+  if (!valid_file(file) || !file->whole || !host_path) return 0;
+  if (!finish_whole(file)) return 0;
+  stop_point();
+  if (!take_allowance(&g_dos_changes_left)) {
+    close_slot(file, nullptr);
+    return 0;
+  }
+  // A second name for the temporary that never replaces what is there.
+  if (link(file->temporary, host_path) != 0) {
+    if (errno == EEXIST) return kDosNameTaken;
+    close_slot(file, nullptr);
+    return 0;
+  }
+  close_slot(file, nullptr);  // the temporary's own name goes
+  return flush_host_folder(host_path);
+}
+
+void dos_abort_whole(DosFile* file) {
+  if (valid_file(file)) close_slot(file, nullptr);
+}
+
+int host_write_whole_file(const char* host_path, const void* bytes, int count) {
+  DosFile* file = host_create_whole(host_path);
+  if (!file) return 0;
+  if (count > 0 && dos_write(file, bytes, count) != count) {
+    dos_abort_whole(file);
+    return 0;
+  }
+  return dos_commit_whole(file);
+}
+
+DosFile* dos_create_fresh(const char* dos_path) {
+  DosFile* file = free_slot();
+  if (!file) return nullptr;
+  char host[kHostPathMax];
+  if (map_dos_path(dos_path, kCreate, host, sizeof host) != kPathOk) return nullptr;
+  stop_point();
+  if (!take_allowance(&g_dos_changes_left)) return nullptr;
+  // Whatever is at the name, a link included (never what it points at),
+  // goes first.
+  struct stat st;
+  if (lstat(host, &st) == 0) {
+    if (S_ISDIR(st.st_mode) || unlink(host) != 0) return nullptr;
+    forget_found_name(host);
+  }
+  int fd = create_exclusive(host);
+  if (fd < 0) return nullptr;
+  return take_slot(file, fd, 1, 1);
+}
+
+int dos_flush_directory(const char* dos_path) {
+  char host[kHostPathMax];
+  if (map_dos_path(dos_path, kCreate, host, sizeof host) != kPathOk) return 0;
+  return flush_host_folder(host);
 }
 
 int dos_exists(const char* dos_path) {

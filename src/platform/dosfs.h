@@ -71,7 +71,9 @@ int dos_change_directory(const char* dos_path);  // 1/0; the process cwd follows
 
 struct DosFile;  // an open file
 // Modes as stdio's: "r", "rb", "r+b", "w", "wb", "w+b", "a". Text and binary
-// read the same bytes; text readers use dos_read_line. Null on failure.
+// read the same bytes; text readers use dos_read_line. An open for writing
+// fails on a link at the name rather than write through it. Null on
+// failure.
 DosFile* dos_open(const char* dos_path, const char* mode);
 int dos_read(DosFile* file, void* buffer, int count);         // bytes read
 int dos_write(DosFile* file, const void* buffer, int count);  // bytes written
@@ -86,6 +88,38 @@ int dos_read_line(DosFile* file, char* buffer, int size);
 // files ($TMPDIR, else /tmp), that is gone once closed: a work file for a
 // run that must leave nothing behind. Null on failure.
 DosFile* dos_open_scratch();
+// Writing a file whole, so that its name holds either the file that was
+// there or every byte of the new one, never part of it, and never writes
+// through a link planted at the name. dos_create_whole opens, for reading
+// and writing, an empty temporary under a name of its own that no one can
+// guess, beside dos_path (created exclusively, never through a link, with
+// the mode the umask leaves of 0666). Writes go through dos_write; one that
+// falls short marks the file lost. dos_commit_whole puts the bytes to the
+// disk, renames the temporary over dos_path in one step (a link there is
+// replaced, not followed) and puts the folder to the disk: 1 when all of
+// that worked; 0 when anything failed, the file lost included, with the
+// temporary removed and dos_path as it was. Either way the file is closed.
+// dos_abort_whole, and dos_close or dos_close_all before a commit, remove
+// the temporary. Null on failure to create.
+DosFile* dos_create_whole(const char* dos_path);
+// The same for a host path (a relative one is taken from the current
+// directory at the create and at the commit).
+DosFile* host_create_whole(const char* host_path);
+int dos_commit_whole(DosFile* file);
+// Commits under host_path (in the temporary's folder) only when nothing is
+// there: 1 when it took the name; kDosNameTaken when the name is taken,
+// the file kept (put to the disk and closed) for another name or
+// dos_abort_whole; 0 on failure, the file gone.
+constexpr int kDosNameTaken = -2;
+int dos_commit_whole_new(DosFile* file, const char* host_path);
+void dos_abort_whole(DosFile* file);
+// count bytes as the whole file host_path. 1/0 as dos_commit_whole.
+int host_write_whole_file(const char* host_path, const void* bytes, int count);
+// A work file or temporary of a fixed name: whatever is at dos_path (a
+// file, or a link, which is removed, never followed) goes, and an empty
+// file is created there exclusively, for reading and writing. Null on
+// failure, also when the name is taken again in between.
+DosFile* dos_create_fresh(const char* dos_path);
 int dos_flush(DosFile* file);  // to the disk (fsync); 1/0
 int dos_close(DosFile* file);  // 1/0
 // Closes every file still open (the orderly end).
@@ -105,8 +139,8 @@ int dos_exchange(const char* path_a, const char* path_b);
 // copied; 0 when a read fell short of the file's size (a read error); -1
 // when a write fell short (a full disk).
 int dos_copy_contents(DosFile* from, DosFile* to);
-// Copies the file from_path into to_path (created, or truncated when it is
-// there) byte for byte and with from_path's date, as DOS's own copy keeps
+// Copies the file from_path into to_path (created afresh by
+// dos_create_fresh) byte for byte and with from_path's date, as DOS's own copy keeps
 // it, and puts the copy to the disk. 1 when copied; 0 when from_path cannot
 // be read or to_path cannot be created; -1 when a write or the flush fell
 // short. After a failure to_path may hold part of the file: the caller

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dosfs.h"
+
 extern char** environ;
 
 namespace {
@@ -26,12 +28,13 @@ constexpr int kMaxCommandWords = 32;
 constexpr int kJobNameMax = 16;
 constexpr size_t kPdfJobMax = 64u << 20;  // far beyond any return's print job
 
-enum PortKind { kPortUnmapped, kPortFile, kPortCommand, kPortPdfFolder, kPortPdfCommand };
+enum PortKind { kPortUnmapped, kPortFile, kPortCommand, kPortPdfFolder, kPortPdfCommand, kPortOpenFile };
 
 struct PrinterPort {
   PortKind kind;
   char target[kTargetMax];  // the host path, the folder, or the command line
   int fd;                   // the open file or the pipe to the command; -1
+  DosFile* file;            // the caller's open file (kPortOpenFile)
   pid_t pid;                // the running command; -1
   int failed;               // a write failed in this job
   // A PDF port keeps the job's bytes until the job ends.
@@ -56,6 +59,7 @@ void ensure_ports() {
     port.kind = kPortUnmapped;
     port.target[0] = '\0';
     port.fd = -1;
+    port.file = nullptr;
     port.pid = -1;
     port.failed = 0;
     port.job = nullptr;
@@ -203,79 +207,61 @@ int write_all(int fd, const uint8_t* bytes, size_t length) {
   return 1;
 }
 
-// Draws the job's PDF into a new file FOLDER/PREFIXxxxxxx (six characters
-// chosen to make it new), its name left in temp: 1 when it was drawn, 0 when
-// the drawing failed (the file is then the caller's to remove), -1 when no
-// file could be made.
-int draw_pdf_into_new_file(PrinterPort* port, const char* folder, const char* prefix, char* temp, int size) {
-  if (std::snprintf(temp, static_cast<size_t>(size), "%s/%sXXXXXX", folder, prefix) >= size) return -1;
-  int fd = mkstemp(temp);
-  if (fd < 0) return -1;
-  close(fd);
-  return g_printers.renderer(port->job, port->job_length, temp) ? 1 : 0;
+// A drawn PDF kept in memory until it is whole.
+struct PdfBytes {
+  uint8_t* bytes;
+  size_t length;
+  size_t capacity;
+};
+
+int sink_to_memory(void* context, const uint8_t* bytes, size_t length) {
+  PdfBytes* pdf = static_cast<PdfBytes*>(context);
+  if (length > kPdfJobMax - pdf->length) return 0;
+  if (pdf->length + length > pdf->capacity) {
+    size_t capacity = pdf->capacity ? pdf->capacity : 64u << 10;
+    while (capacity < pdf->length + length) capacity *= 2;
+    void* grown = std::realloc(pdf->bytes, capacity);
+    if (!grown) return 0;
+    pdf->bytes = static_cast<uint8_t*>(grown);
+    pdf->capacity = capacity;
+  }
+  std::memcpy(pdf->bytes + pdf->length, bytes, length);
+  pdf->length += length;
+  return 1;
 }
 
 // The job's PDF under the first free name NAME.pdf, NAME-2.pdf, ... of the
-// folder. It is drawn into a hidden file first and linked under its name
-// only when whole, so a half-drawn PDF never carries a job's name and no
-// earlier PDF is replaced.
+// folder. It is drawn into a file written whole and takes its name only
+// when every byte is on the disk, so a half-drawn PDF never carries a job's
+// name, and no earlier PDF is replaced.
 int deliver_pdf_to_folder(PrinterPort* port) {
-  char temp[kTargetMax + 32];
-  int ok = draw_pdf_into_new_file(port, port->target, ".zi93-job-", temp, static_cast<int>(sizeof temp));
-  if (ok < 0) return 0;
-  for (int number = 1; ok && number < 1000; ++number) {
-    char name[kTargetMax + 32];
-    if (number == 1)
-      std::snprintf(name, sizeof name, "%s/%s.pdf", port->target, port->job_name);
-    else
-      std::snprintf(name, sizeof name, "%s/%s-%d.pdf", port->target, port->job_name, number);
-    if (link(temp, name) == 0) {
-      unlink(temp);
-      int folder = open(port->target, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-      }
-      return 1;
-    }
-    if (errno != EEXIST) break;
+  char name[kTargetMax + 32];
+  std::snprintf(name, sizeof name, "%s/%s.pdf", port->target, port->job_name);
+  DosFile* file = host_create_whole(name);
+  if (!file) return 0;
+  if (!g_printers.renderer(port->job, port->job_length, sink_to_dos_file, file)) {
+    dos_abort_whole(file);
+    return 0;
   }
-  unlink(temp);
+  for (int number = 1; number < 1000; ++number) {
+    if (number > 1) std::snprintf(name, sizeof name, "%s/%s-%d.pdf", port->target, port->job_name, number);
+    int placed = dos_commit_whole_new(file, name);
+    if (placed != kDosNameTaken) return placed == 1;
+  }
+  dos_abort_whole(file);
   return 0;
 }
 
-// The job's PDF on the standard input of the command; the job is lost when
-// the command cannot be started, stops reading early or fails.
+// The job's PDF on the standard input of the command. The command is
+// started only once the PDF is drawn whole, so that it is never handed part
+// of one; the job is lost when the PDF cannot be drawn, or the command
+// cannot be started, stops reading early or fails.
 int deliver_pdf_to_command(PrinterPort* port) {
-  const char* folder = std::getenv("TMPDIR");
-  if (!folder || !folder[0]) folder = "/tmp";
-  char temp[kTargetMax + 32];
-  int ok = draw_pdf_into_new_file(port, folder, "zi93-job-", temp, static_cast<int>(sizeof temp));
-  if (ok < 0) return 0;
-  uint8_t* pdf = nullptr;
-  size_t pdf_length = 0;
-  if (ok) {
-    int fd = open(temp, O_RDONLY | O_CLOEXEC);
-    struct stat st;
-    ok = fd >= 0 && fstat(fd, &st) == 0;
-    if (ok) {
-      pdf_length = static_cast<size_t>(st.st_size);
-      pdf = static_cast<uint8_t*>(std::malloc(pdf_length ? pdf_length : 1));
-      size_t got = 0;
-      while (pdf && got < pdf_length) {
-        ssize_t n = read(fd, pdf + got, pdf_length - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-      }
-      ok = pdf && got == pdf_length;
-    }
-    if (fd >= 0) close(fd);
-  }
-  unlink(temp);
+  PdfBytes pdf = {nullptr, 0, 0};
+  int ok = g_printers.renderer(port->job, port->job_length, sink_to_memory, &pdf);
   if (ok) ok = start_command(port);
-  if (ok) ok = write_all(port->fd, pdf, pdf_length);
-  std::free(pdf);
+  if (ok) ok = write_all(port->fd, pdf.bytes, pdf.length);
+  std::free(pdf.bytes);
   return ok;
 }
 
@@ -287,6 +273,17 @@ void ignore_broken_pipes() {
 }
 
 }  // namespace
+
+int sink_to_dos_file(void* file, const uint8_t* bytes, size_t length) {
+  constexpr size_t kPiece = 1u << 20;
+  while (length > 0) {
+    int n = static_cast<int>(length < kPiece ? length : kPiece);
+    if (dos_write(static_cast<DosFile*>(file), bytes, n) != n) return 0;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+  return 1;
+}
 
 void init_printer_ports() {
   ensure_ports();
@@ -303,6 +300,7 @@ void map_printer_port(int number, const char* target) {
   printer_end_job(number);
   port->kind = kPortUnmapped;
   port->target[0] = '\0';
+  port->file = nullptr;
   if (!target || !target[0]) return;
   PortKind kind = kPortFile;
   const char* text = target;
@@ -320,6 +318,14 @@ void map_printer_port(int number, const char* target) {
   std::strcpy(port->target, text);
   port->kind = kind;
   if (kind == kPortCommand || kind == kPortPdfCommand) ignore_broken_pipes();
+}
+
+void map_printer_port_to_file(int number, DosFile* file) {
+  map_printer_port(number, nullptr);
+  PrinterPort* port = port_of(number);
+  if (!port || !file) return;
+  port->kind = kPortOpenFile;
+  port->file = file;
 }
 
 void set_printer_job_renderer(PrinterJobRenderer renderer) {
@@ -354,6 +360,7 @@ uint8_t printer_status(int number) {
               access(port->target, W_OK | X_OK) == 0;
       break;
     }
+    case kPortOpenFile: ready = 1; break;
     default: ready = file_writable(port->target); break;
   }
   return ready ? kPrinterReady : kPrinterNotReady;
@@ -367,6 +374,7 @@ int printer_write(int number, uint8_t byte) {
     port->failed = 1;
     return 0;
   }
+  if (port->kind == kPortOpenFile) return printer_write_block(number, &byte, 1);
   if (!open_port(port)) {
     port->failed = 1;
     return 0;
@@ -389,6 +397,11 @@ int printer_write_block(int number, const uint8_t* bytes, int count) {
     return 1;
   }
   if (count == 0) return 1;
+  if (port->kind == kPortOpenFile) {
+    if (dos_write(port->file, bytes, count) == count) return 1;
+    port->failed = 1;
+    return 0;
+  }
   if (!open_port(port)) {
     port->failed = 1;
     return 0;

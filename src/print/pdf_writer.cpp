@@ -98,10 +98,27 @@ int draw_page(const RenderedPage* page, void* context) {
   return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
 }
 
+struct PdfStream {
+  PrinterSink sink;
+  void* context;
+  int failed;
+};
+
+cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
+  PdfStream* stream = static_cast<PdfStream*>(closure);
+  if (!stream->failed && !stream->sink(stream->context, data, length)) stream->failed = 1;
+  return stream->failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+}
+
 }  // namespace
 
-int write_job_pdf(const uint8_t* bytes, size_t length, PrinterFamily family, const char* host_path) {
-  cairo_surface_t* surface = cairo_pdf_surface_create(host_path, kPaperWidth, kPaperHeight);
+int write_job_pdf(const uint8_t* bytes, size_t length, PrinterFamily family, PrinterSink sink,
+                  void* context) {
+  // cairo does not always report a write of its stream that failed, so
+  // every failure is kept here, and once one failed nothing more is taken.
+  PdfStream stream = {sink, context, 0};
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(write_to_sink, &stream, kPaperWidth, kPaperHeight);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     return -1;
@@ -119,7 +136,7 @@ int write_job_pdf(const uint8_t* bytes, size_t length, PrinterFamily family, con
   int ok = rendered >= 0 && cairo_status(job.cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(job.cr);
   cairo_surface_finish(surface);
-  ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && !stream.failed;
   cairo_surface_destroy(surface);
   // A job is rare and the program runs for hours: the font caches are let
   // go after each one rather than held for the rest of the run.

@@ -6,9 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/printer.h"
 #include "print/page_render.h"
 
-// Writes the job's pages to host_path. Returns the number of pages written
-// (a job with nothing on it gives one blank page, so every PDF opens), or
-// -1 when the file could not be written.
-int write_job_pdf(const uint8_t* bytes, size_t length, PrinterFamily family, const char* host_path);
+// Draws the job's pages as a PDF whose bytes go to sink. Returns the number
+// of pages drawn (a job with nothing on it gives one blank page, so every
+// PDF opens), or -1 when the PDF could not be drawn or any of its bytes
+// could not be handed over: the caller must then not keep what it got.
+int write_job_pdf(const uint8_t* bytes, size_t length, PrinterFamily family, PrinterSink sink,
+                  void* context);

@@ -24,8 +24,8 @@ constexpr uint8_t kNotReadyBits = 0x01 | 0x08 | 0x20 | 0x40;
 
 // A port mapped to PDF has each job drawn for the printer kind of the
 // settings, whose command set the job's bytes speak.
-int draw_job_as_pdf(const uint8_t* bytes, size_t length, const char* host_path) {
-  return write_job_pdf(bytes, length, printer_family_of(g_settings.printer.printer_kind), host_path) > 0;
+int draw_job_as_pdf(const uint8_t* bytes, size_t length, PrinterSink sink, void* context) {
+  return write_job_pdf(bytes, length, printer_family_of(g_settings.printer.printer_kind), sink, context) > 0;
 }
 
 // Before a job asks whether the port is ready: a PDF port is ready only
@@ -43,7 +43,8 @@ void lose_output() {
   out.failed = 1;
   out.buffered = 0;
   if (out.to_file) {
-    if (out.file) dos_close(out.file);
+    // The file never takes its name: an earlier one stays as it was.
+    if (out.file) dos_abort_whole(out.file);
     out.file = nullptr;
     show_message(kMsgDisketteError);
   } else {
@@ -91,7 +92,7 @@ int open_print_output() {
   out.to_file = print_option_is(kOptPrintToFile, 'Y');
   if (out.to_file) {
     print_output_path(out.path);
-    out.file = dos_open(out.path, "w+b");
+    out.file = dos_create_whole(out.path);
     if (!out.file) {
       show_message(kMsgCantCreateTaxFile);
       out.to_file = 0;
@@ -141,12 +142,13 @@ int close_print_output() {
   PrintOutput& out = g_print_output;
   int whole = flush_print_output();
   if (out.to_file) {
-    if (out.file && !dos_close(out.file) && !out.failed) {
-      // The last bytes never reached the disk.
+    if (out.file && !out.failed && !dos_commit_whole(out.file)) {
+      // The last bytes never reached the disk, or the file its name.
       out.file = nullptr;
       lose_output();
       whole = 0;
     }
+    if (out.file) dos_abort_whole(out.file);
     out.file = nullptr;
   } else if (!out.failed && !printer_end_job(out.port)) {
     // The job went to the port but not to paper: the print command failed

@@ -3,6 +3,9 @@
 // directory. Every write is checked: the first one that fails closes the
 // channel, shows its message (5 for a file, 14 for the port) and marks the
 // job as lost, so that a job whose output went nowhere never looks done.
+// The file is written whole: it takes its name at the end of the job, when
+// every byte is on the disk, and a lost job leaves an earlier file as it
+// was.
 #pragma once
 #include <cstdint>
 

@@ -354,11 +354,11 @@ void federal_defaults() {
 int save_settings() {
   show_cursor();
   char final_path[kDosPathMax];
-  char temporary_path[kDosPathMax];
   make_path(final_path, g_program.program_directory, "ZI93", ".OPT");
-  make_path(temporary_path, g_program.program_directory, "ZI93", ".$OP");
 
-  DosFile* file = dos_open(temporary_path, "w");
+  // The new file is whole on the disk before it replaces the old one in one
+  // step, and the rename itself is put to the disk after it.
+  DosFile* file = dos_create_whole(final_path);
   if (!file) return 0;
   int written = 1;
   char line[kLineSize];
@@ -367,14 +367,9 @@ int save_settings() {
     line[length++] = '\n';
     written = dos_write(file, line, length) == length;
   }
-  if (written) written = dos_flush(file);
-  if (!dos_close(file)) written = 0;
-  // The new file is whole on the disk before it replaces the old one in one
-  // step, and the rename itself is put to the disk after it.
-  if (written) written = dos_rename(temporary_path, final_path);
   if (!written) {
-    dos_delete(temporary_path);
+    dos_abort_whole(file);
     return 0;
   }
-  return dos_flush_directory(final_path);
+  return dos_commit_whole(file);
 }

@@ -58,7 +58,7 @@ int move_work_file() {
   }
 
   const int32_t old_position = dos_tell(old_file);
-  DosFile* new_file = dos_open(new_path, "w+b");
+  DosFile* new_file = dos_create_fresh(new_path);
   int moved = new_file != nullptr && copy_contents(old_file, new_file);
   if (!moved) {
     if (new_file) {

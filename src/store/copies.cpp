@@ -24,7 +24,7 @@ int keeps_file_open() { return g_settings.work_file_mode == 2; }
 int open_for_transfer(int may_create) {
   if (keeps_file_open() || g_work_file.file) return g_work_file.file != nullptr;
   g_work_file.file = dos_open(g_work_file.path, "r+b");
-  if (!g_work_file.file && may_create) g_work_file.file = dos_open(g_work_file.path, "w+b");
+  if (!g_work_file.file && may_create) g_work_file.file = dos_create_fresh(g_work_file.path);
   return g_work_file.file != nullptr;
 }
 

@@ -2,6 +2,7 @@
 // stops after any change: the return is never lost, and the TO name holds
 // either its older file or the whole copy.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/dosfs.h"
 #include "store/message_codes.h"
 #include "store/store_fixture.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -40,12 +42,26 @@ TEST(FileCopy, EveryStopLeavesTheReturnOrItsWholeCopy) {
           if (writes) {
             EXPECT_EQ(result, kMsgDisketteError);
             EXPECT_EQ(to, "older");
-            EXPECT_EQ(to_dir.read("SMITH.$$$"), "");
+            EXPECT_EQ(leftover_temporaries(to_dir.host_root()), 0);
           }
         }
       }
     }
   }
+}
+
+// A link planted at the TO name is replaced by the copy; what it points
+// at is never written.
+TEST(FileCopy, ALinkAtTheToNameIsReplacedNotWrittenThrough) {
+  ScratchDirectory from_dir;
+  ScratchDirectory to_dir(false);
+  from_dir.write("SMITH.NY3", "return");
+  to_dir.write("victim", "not yours");
+  ASSERT_EQ(symlink(to_dir.host("victim").c_str(), to_dir.host("SMITH.NY3").c_str()), 0);
+  EXPECT_EQ(copy_return_file(from_dir.dos("SMITH.NY3").c_str(), to_dir.dos("SMITH.NY3").c_str(), 0), 0);
+  EXPECT_EQ(to_dir.read("victim"), "not yours");
+  EXPECT_EQ(to_dir.read("SMITH.NY3"), "return");
+  EXPECT_EQ(leftover_temporaries(to_dir.host_root()), 0);
 }
 
 TEST(FileCopy, TwoNamesOfOneFileAreNotCopied) {

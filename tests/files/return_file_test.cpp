@@ -482,6 +482,23 @@ TEST_F(Saving, AReadOnlyReturnIsNotReplaced) {
   EXPECT_FALSE(exists("TARGET.$$$"));
 }
 
+// Links planted by another user at the save's temporaries: the save
+// removes them and writes files of its own; what they point at stays.
+TEST_P(SavingBackup, ALinkAtATemporaryIsRemovedNeverWrittenThrough) {
+  namespace fs = std::filesystem;
+  for (KeyCode choice : {KeyCode{'1'}, KeyCode{'2'}}) {
+    put_old_files(true);
+    dir_.write("victim", "not yours");
+    for (const char* name : {"TARGET.$$$", "TARGET.$$B"}) fs::create_symlink(dir_.host("victim"), dir_.host(name));
+    type_keys({choice});
+    EXPECT_EQ(store_return(data_dir().c_str()), 1) << choice << ": " << message_text();
+    EXPECT_EQ(dir_.read("victim"), "not yours") << choice;
+    EXPECT_EQ(dir_.read("TARGET.NY3"), new_) << choice;
+    EXPECT_FALSE(fs::is_symlink(dir_.host("TARGET.NY3"))) << choice;
+    EXPECT_FALSE(exists("TARGET.$$$")) << choice;
+  }
+}
+
 TEST_P(SavingBackup, AFullDiskAtAnyWriteLeavesTheOldFileWhole) {
   for (KeyCode choice : {KeyCode{'1'}, KeyCode{'2'}}) {
     for (int writes = 0;; ++writes) {

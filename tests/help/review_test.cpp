@@ -2,12 +2,15 @@
 // the report they write, with and without the message file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/return_fixture.h"
 #include "help/help.h"
+#include "platform/dosfs.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -72,6 +75,36 @@ class Review : public ReturnFixture {
     return codes;
   }
 };
+
+// The report is written whole: a disk that fills up at any write leaves an
+// earlier report as it was and no temporary, and a link planted at its
+// name is replaced, never written through.
+TEST_F(Review, TheReportIsWrittenWholeAndFollowsNoLink) {
+  dir_.write("ZI93.MSG", one_line_messages());
+  set_line_text(f::county, "");
+  set_line_text(f::school_code, "");
+  for (int writes = 0;; ++writes) {
+    SCOPED_TRACE(writes);
+    ASSERT_LT(writes, 20);
+    dir_.write("NYAUDIT.RPT", "an earlier report");
+    g_dos_writes_left = writes;
+    const int written = write_review_report();
+    g_dos_writes_left = -1;
+    EXPECT_EQ(leftover_temporaries(dir_.host_root()), 0);
+    if (written == 1) {
+      EXPECT_EQ(dir_.read("NYAUDIT.RPT"), "TEXT 006\xFF \xFFTEXT 008\xFF \xFF");
+      break;
+    }
+    EXPECT_EQ(written, -1);
+    EXPECT_EQ(dir_.read("NYAUDIT.RPT"), "an earlier report");
+  }
+  dir_.write("victim", "not yours");
+  std::filesystem::remove(dir_.host("NYAUDIT.RPT"));
+  std::filesystem::create_symlink(dir_.host("victim"), dir_.host("NYAUDIT.RPT"));
+  EXPECT_EQ(write_review_report(), 1);
+  EXPECT_EQ(dir_.read("victim"), "not yours");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir_.host("NYAUDIT.RPT")));
+}
 
 TEST_F(Review, EachTestWritesItsFindingInOrder) {
   using Codes = std::vector<std::string>;

@@ -471,6 +471,104 @@ TEST_F(DosFsTest, WithoutASwapTheCallerIsToldAndAFileCanBeCopiedWithItsDate) {
   g_dos_writes_left = -1;
 }
 
+// A file written whole: its name holds the old file or the whole new one,
+// whichever write fails, and no temporary is left behind.
+TEST_F(DosFsTest, AFileWrittenWholeTakesItsNameOnlyWhenEveryWriteWorked) {
+  const std::string pieces[] = {"first ", "second ", "third"};
+  for (int writes = 0;; ++writes) {
+    SCOPED_TRACE(writes);
+    ASSERT_LT(writes, 10);
+    write("OUT/R1.LDT", "the old file");
+    DosFile* file = dos_create_whole("D:\\OUT\\R1.LDT");
+    ASSERT_NE(file, nullptr);
+    g_dos_writes_left = writes;
+    for (const std::string& piece : pieces) dos_write(file, piece.data(), static_cast<int>(piece.size()));
+    g_dos_writes_left = -1;
+    EXPECT_EQ(read("OUT/R1.LDT"), "the old file");  // nothing shows before the commit
+    const int committed = dos_commit_whole(file);
+    EXPECT_EQ(leftover_temporaries(host("OUT")), 0);
+    if (!committed) {
+      EXPECT_EQ(read("OUT/R1.LDT"), "the old file");
+      continue;
+    }
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(read("OUT/R1.LDT"), "first second third");
+    break;
+  }
+  // Given up, or left open at the end, the temporary goes and the old file
+  // stays; a new file gets the mode the umask leaves.
+  DosFile* given_up = dos_create_whole("D:\\OUT\\R1.LDT");
+  ASSERT_NE(given_up, nullptr);
+  EXPECT_EQ(dos_write(given_up, "x", 1), 1);
+  dos_abort_whole(given_up);
+  ASSERT_NE(dos_create_whole("D:\\OUT\\R1.LDT"), nullptr);
+  dos_close_all();
+  EXPECT_EQ(read("OUT/R1.LDT"), "first second third");
+  EXPECT_EQ(leftover_temporaries(host("OUT")), 0);
+  const mode_t mask = umask(022);
+  umask(mask);
+  ASSERT_EQ(host_write_whole_file(host("OUT/NEW.LDT").c_str(), "new", 3), 1);
+  struct stat st;
+  ASSERT_EQ(stat(host("OUT/NEW.LDT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+  EXPECT_EQ(dos_create_whole("D:\\NO\\SUCH\\R1.LDT"), nullptr);
+}
+
+// Another user's link planted at a name that is written: what it points at
+// is never written; the link is replaced by the new file, or the write
+// fails.
+TEST_F(DosFsTest, NoWriteFollowsALinkPlantedAtItsName) {
+  write("victim", "not yours");
+  auto plant = [&](const std::string& relative) {
+    fs::create_directories(fs::path(host(relative)).parent_path());
+    fs::remove(host(relative));
+    fs::create_symlink(host("victim"), host(relative));
+  };
+  // Written whole: the link is replaced.
+  plant("OUT/R1.LDT");
+  DosFile* file = dos_create_whole("D:\\OUT\\R1.LDT");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(dos_write(file, "printed", 7), 7);
+  ASSERT_EQ(dos_commit_whole(file), 1);
+  EXPECT_FALSE(fs::is_symlink(host("OUT/R1.LDT")));
+  EXPECT_EQ(read("OUT/R1.LDT"), "printed");
+  // A fixed temporary made afresh: the link is removed first.
+  plant("DATA/T.$$$");
+  file = dos_create_fresh("D:\\DATA\\T.$$$");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(dos_write(file, "saved", 5), 5);
+  ASSERT_EQ(dos_close(file), 1);
+  EXPECT_FALSE(fs::is_symlink(host("DATA/T.$$$")));
+  EXPECT_EQ(read("DATA/T.$$$"), "saved");
+  write("DATA/R1.NY3", "return");
+  plant("DATA/R1.$$B");
+  EXPECT_EQ(dos_copy_file("D:\\DATA\\R1.NY3", "D:\\DATA\\R1.$$B"), 1);
+  EXPECT_EQ(read("DATA/R1.$$B"), "return");
+  // A plain open for writing fails on the link.
+  plant("DATA/TEMP!.S93");
+  for (const char* mode : {"wb", "w+b", "r+b", "a"}) EXPECT_EQ(dos_open("D:\\DATA\\TEMP!.S93", mode), nullptr) << mode;
+  EXPECT_TRUE(fs::is_symlink(host("DATA/TEMP!.S93")));
+  EXPECT_EQ(read("victim"), "not yours");
+}
+
+// A name that must not replace anything: a file or a link there keeps it,
+// and the file waits for another name.
+TEST_F(DosFsTest, AFileWrittenWholeUnderANewNameNeverReplacesOne) {
+  write("victim", "not yours");
+  write("PDF/TAX.pdf", "an earlier job");
+  fs::create_symlink(host("victim"), host("PDF/TAX-2.pdf"));
+  DosFile* file = host_create_whole(host("PDF/TAX.pdf").c_str());
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(dos_write(file, "this job", 8), 8);
+  EXPECT_EQ(dos_commit_whole_new(file, host("PDF/TAX.pdf").c_str()), kDosNameTaken);
+  EXPECT_EQ(dos_commit_whole_new(file, host("PDF/TAX-2.pdf").c_str()), kDosNameTaken);
+  EXPECT_EQ(dos_commit_whole_new(file, host("PDF/TAX-3.pdf").c_str()), 1);
+  EXPECT_EQ(read("PDF/TAX.pdf"), "an earlier job");
+  EXPECT_EQ(read("victim"), "not yours");
+  EXPECT_EQ(read("PDF/TAX-3.pdf"), "this job");
+  EXPECT_EQ(leftover_temporaries(host("PDF")), 0);
+}
+
 TEST_F(DosFsTest, FindMatchesNameAndExtensionSeparatelyAndListsOnly83Names) {
   for (const char* name : {"SMITH.NY3", "jones.ny3", "Long-Name-File.ny3", "A.B.NY3", "ROE.BNY",
                            "NOEXT", "ADAMS.NY30", "x.ny3", "X.NY3", ".hidden"})

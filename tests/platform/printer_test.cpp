@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/dosfs.h"
 #include "platform/printer.h"
 #include "support/temp_directory.h"
 
@@ -102,13 +103,14 @@ TEST_F(PrinterTest, ACommandThatStopsReadingFailsTheJobWithoutEndingTheProgram) 
   EXPECT_EQ(printer_status(1), kPrinterReady);
 }
 
-// The stand-in for the PDF drawing: the job's bytes in brackets, so each
-// test sees which bytes reached the file; "FAIL" in a job fails it.
-int bracket_renderer(const uint8_t* bytes, size_t length, const char* host_path) {
+// The stand-in for the PDF drawing: the job's bytes in brackets, handed
+// over in three pieces, so each test sees which bytes reached the file;
+// "FAIL" in a job fails it.
+int bracket_renderer(const uint8_t* bytes, size_t length, PrinterSink sink, void* context) {
   std::string job(reinterpret_cast<const char*>(bytes), length);
   if (job.find("FAIL") != std::string::npos) return 0;
-  std::ofstream(host_path, std::ios::binary) << "[" << job << "]";
-  return 1;
+  return sink(context, reinterpret_cast<const uint8_t*>("["), 1) && sink(context, bytes, length) &&
+         sink(context, reinterpret_cast<const uint8_t*>("]"), 1);
 }
 
 TEST_F(PrinterTest, APdfFolderGetsOneFilePerJobNamedAfterIt) {
@@ -142,6 +144,42 @@ TEST_F(PrinterTest, APdfFolderGetsOneFilePerJobNamedAfterIt) {
   set_printer_job_renderer(nullptr);
 }
 
+// A PDF in the folder is written whole: on a disk that fills up at any
+// write it is there whole or not at all, never over a file or a link that
+// another user planted at its name, and readable as any file made there.
+TEST_F(PrinterTest, APdfFolderPublishesOnlyWholeFilesAndFollowsNoLink) {
+  set_printer_job_renderer(bracket_renderer);
+  map_printer_port(1, ("pdf:" + dir_).c_str());
+  printer_set_job_name(1, "TAX");
+  for (int writes = 0;; ++writes) {
+    SCOPED_TRACE(writes);
+    ASSERT_LT(writes, 5);
+    ASSERT_EQ(print(1, "job"), 1);
+    g_dos_writes_left = writes;
+    int delivered = printer_end_job(1);
+    g_dos_writes_left = -1;
+    EXPECT_EQ(leftover_temporaries(dir_), 0);
+    if (!delivered) {
+      EXPECT_FALSE(fs::exists(dir_ + "/TAX.pdf"));
+      continue;
+    }
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(read(dir_ + "/TAX.pdf"), "[job]");
+    break;
+  }
+  const mode_t mask = umask(022);
+  umask(mask);
+  EXPECT_EQ(static_cast<unsigned>(fs::status(dir_ + "/TAX.pdf").permissions()), 0666u & ~mask);
+
+  std::ofstream(dir_ + "/victim") << "not yours";
+  fs::create_symlink(dir_ + "/victim", dir_ + "/TAX-2.pdf");
+  ASSERT_EQ(print(1, "two"), 1);
+  EXPECT_EQ(printer_end_job(1), 1);
+  EXPECT_EQ(read(dir_ + "/victim"), "not yours");
+  EXPECT_EQ(read(dir_ + "/TAX-3.pdf"), "[two]");
+  set_printer_job_renderer(nullptr);
+}
+
 TEST_F(PrinterTest, APdfCommandGetsEachJobOnItsInputAndItsFailureFailsTheJob) {
   set_printer_job_renderer(bracket_renderer);
   std::string script = dir_ + "/lp";
@@ -158,6 +196,12 @@ TEST_F(PrinterTest, APdfCommandGetsEachJobOnItsInputAndItsFailureFailsTheJob) {
   map_printer_port(2, "pdf|false");
   ASSERT_EQ(print(2, "job"), 1);
   EXPECT_EQ(printer_end_job(2), 0);
+  // A PDF that cannot be drawn whole is never handed on: the command is
+  // not even started.
+  ASSERT_EQ(print(1, "FAIL"), 1);
+  EXPECT_EQ(printer_end_job(1), 0);
+  EXPECT_EQ(read(dir_ + "/args"), "-d office\n");
+  EXPECT_EQ(read(dir_ + "/input"), "[job]");
 
   // A command that ends without reading loses a job larger than the pipe.
   map_printer_port(3, "pdf|true");

@@ -3,6 +3,8 @@
 // which must stop the job with their message.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -108,6 +111,43 @@ TEST_F(Output, AFullDiskStopsTheJobWithMessage5) {
   EXPECT_EQ(print_output_lost(), 1);
   EXPECT_EQ(close_print_output(), 0);
   EXPECT_EQ(message(), text_of(kMsgDisketteError));
+}
+
+// Print to file on a disk that fills up at any write of the job: the
+// earlier file stays as it was, or the whole new one replaces it, and no
+// temporary is left; a link planted at the name is replaced, and what it
+// points at is never written.
+TEST_F(Output, PrintToFileLeavesTheEarlierFileOrTheWholeNewOne) {
+  set_print_option(kOptPrintToFile, 'Y');
+  const std::string job(3 * kPrintBufferSize + 100, 'p');
+  for (int writes = 0;; ++writes) {
+    SCOPED_TRACE(writes);
+    ASSERT_LT(writes, 10);
+    dir_.write("R1.LDT", "the earlier job");
+    clear_fake_console();
+    ASSERT_EQ(open_print_output(), 1);
+    g_dos_writes_left = writes;
+    send_bytes(reinterpret_cast<const uint8_t*>(job.data()), static_cast<int>(job.size()));
+    const int whole = close_print_output();
+    g_dos_writes_left = -1;
+    EXPECT_EQ(leftover_temporaries(dir_.host_root()), 0);
+    if (!whole) {
+      EXPECT_EQ(dir_.read("R1.LDT"), "the earlier job");
+      EXPECT_EQ(message(), text_of(kMsgDisketteError));
+      continue;
+    }
+    EXPECT_EQ(writes, 4);
+    EXPECT_EQ(dir_.read("R1.LDT"), job);
+    break;
+  }
+  dir_.write("victim", "not yours");
+  unlink(dir_.host("R1.LDT").c_str());
+  ASSERT_EQ(symlink(dir_.host("victim").c_str(), dir_.host("R1.LDT").c_str()), 0);
+  ASSERT_EQ(open_print_output(), 1);
+  EXPECT_EQ(send_text("printed"), 1);
+  EXPECT_EQ(close_print_output(), 1);
+  EXPECT_EQ(dir_.read("victim"), "not yours");
+  EXPECT_EQ(dir_.read("R1.LDT"), "printed");
 }
 
 TEST_F(Output, APrintCommandThatWentAwayStopsTheJobWithMessage14) {

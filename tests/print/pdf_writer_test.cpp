@@ -1,6 +1,6 @@
 // Printed pages as PDF: the text a reader extracts is the text that was
 // printed, one PDF page per form feed, the file is valid and the same job
-// always gives the same bytes.
+// always gives the same bytes; a write of the PDF that fails fails the job.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,6 +29,35 @@ class PdfWriterTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
   std::string dir_;
 };
+
+int append_to_string(void* text, const uint8_t* bytes, size_t length) {
+  static_cast<std::string*>(text)->append(reinterpret_cast<const char*>(bytes), length);
+  return 1;
+}
+
+// The job drawn as a PDF file at path: its pages, or -1.
+int draw_to_file(const std::string& job, PrinterFamily family, const std::string& path) {
+  std::string pdf;
+  int pages = write_job_pdf(reinterpret_cast<const uint8_t*>(job.data()), job.size(), family,
+                            append_to_string, &pdf);
+  if (pages > 0) std::ofstream(path, std::ios::binary) << pdf;
+  return pages;
+}
+
+// A sink that takes `left` pieces and fails every one after them.
+struct FailingSink {
+  int left;
+  int asked_after_failure;
+  std::string taken;
+};
+
+int take_until_full(void* context, const uint8_t* bytes, size_t length) {
+  FailingSink* sink = static_cast<FailingSink*>(context);
+  if (sink->left < 0) ++sink->asked_after_failure;
+  if (sink->left-- <= 0) return 0;
+  sink->taken.append(reinterpret_cast<const char*>(bytes), length);
+  return 1;
+}
 
 // Two pages of a dot-matrix job: a title in bold, box lines and the check
 // mark of code page 437, an underlined caption, and amounts in columns.
@@ -63,8 +92,7 @@ TEST_F(PdfWriterTest, DraftTextPagesAndValidity) {
   std::vector<std::string> pages;
   std::string job = draft_job(&pages);
   std::string pdf = dir_ + "/draft.pdf";
-  ASSERT_EQ(write_job_pdf(reinterpret_cast<const uint8_t*>(job.data()), job.size(), kFamilyEpson9,
-                          pdf.c_str()),
+  ASSERT_EQ(draw_to_file(job, kFamilyEpson9, pdf),
             2);
   EXPECT_EQ(pdf_test_page_count(pdf), 2);
   for (int p = 0; p < 2; ++p)
@@ -72,19 +100,36 @@ TEST_F(PdfWriterTest, DraftTextPagesAndValidity) {
   EXPECT_EQ(pdf_test_check(pdf), 0);
 
   std::string again = dir_ + "/again.pdf";
-  ASSERT_EQ(write_job_pdf(reinterpret_cast<const uint8_t*>(job.data()), job.size(), kFamilyEpson9,
-                          again.c_str()),
+  ASSERT_EQ(draw_to_file(job, kFamilyEpson9, again),
             2);
   EXPECT_EQ(pdf_test_read(pdf), pdf_test_read(again));
 }
 
-TEST_F(PdfWriterTest, AnEmptyJobStillOpensAndAnUnwritablePathFails) {
+TEST_F(PdfWriterTest, AnEmptyJobStillOpensAndAFailedWriteFailsTheJob) {
   std::string pdf = dir_ + "/empty.pdf";
-  EXPECT_EQ(write_job_pdf(nullptr, 0, kFamilyLaser, pdf.c_str()), 1);
+  EXPECT_EQ(draw_to_file("", kFamilyLaser, pdf), 1);
   EXPECT_EQ(pdf_test_check(pdf), 0);
-  EXPECT_EQ(write_job_pdf(reinterpret_cast<const uint8_t*>("A"), 1, kFamilyLaser,
-                          (dir_ + "/missing/x.pdf").c_str()),
-            -1);
+
+  // Whichever piece of the stream cannot be written, the job fails: a
+  // full disk never gives a PDF that looks drawn.
+  const std::string job = "\x1b@PAGE 1\r\n\f";
+  std::string whole;
+  for (int left = 0;; ++left) {
+    SCOPED_TRACE(left);
+    FailingSink sink = {left, 0, ""};
+    int drawn = write_job_pdf(reinterpret_cast<const uint8_t*>(job.data()), job.size(), kFamilyEpson9,
+                              take_until_full, &sink);
+    if (sink.left >= 0) {
+      EXPECT_EQ(drawn, 1);
+      whole = sink.taken;
+      break;
+    }
+    EXPECT_EQ(drawn, -1);
+    EXPECT_EQ(sink.asked_after_failure, 0);  // nothing more handed over
+    ASSERT_LT(left, 10000);
+  }
+  std::ofstream(dir_ + "/whole.pdf", std::ios::binary) << whole;
+  EXPECT_EQ(pdf_test_check(dir_ + "/whole.pdf"), 0);
 }
 
 TEST_F(PdfWriterTest, LaserRulesAreDrawn) {
@@ -92,8 +137,7 @@ TEST_F(PdfWriterTest, LaserRulesAreDrawn) {
   // below it.
   std::string job = "\x1b" "E\x1b&l0E\x1b*p0x300Y\x1b*c1200a10b0P\x1b&a8R\x1b&a5C1,234.00\f";
   std::string pdf = dir_ + "/laser.pdf";
-  ASSERT_EQ(write_job_pdf(reinterpret_cast<const uint8_t*>(job.data()), job.size(), kFamilyLaser,
-                          pdf.c_str()),
+  ASSERT_EQ(draw_to_file(job, kFamilyLaser, pdf),
             1);
   // Sampled at 72 dots per inch: the rule starts a quarter inch in.
   EXPECT_TRUE(pdf_test_dark_at(pdf, 1, 18 + 10, 72 + 1));

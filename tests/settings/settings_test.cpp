@@ -319,7 +319,7 @@ TEST_F(SettingsTest, SavedFileHoldsEveryRecordInOrderAndReadsBackTheSame) {
     }
   }
   EXPECT_EQ(keys, "ABbCcDEFGHIJKLMNOPQRSTUVx");
-  EXPECT_FALSE(fs::exists(root_ / "PROG" / "ZI93.$OP"));
+  EXPECT_EQ(leftover_temporaries((root_ / "PROG").string()), 0);
 
   std::memset(&g_settings, 0, sizeof g_settings);
   DosFile* file = dos_open("C:\\PROG\\ZI93.OPT", "r");
@@ -340,8 +340,10 @@ TEST_P(FailedSave, LeavesThePreviousFileWhole) {
 
   int result;
   if (GetParam() == SaveFault::TemporaryBlocked) {
-    fs::create_directory(root_ / "PROG" / "ZI93.$OP");
+    // The disk takes no change: the temporary cannot be created.
+    g_dos_changes_left = 0;
     result = save_settings();
+    g_dos_changes_left = -1;
   } else {
     // Writes past the first 40 bytes of any file fail, as on a full disk.
     struct rlimit old_limit;
@@ -353,7 +355,7 @@ TEST_P(FailedSave, LeavesThePreviousFileWhole) {
     result = save_settings();
     setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
-    EXPECT_FALSE(fs::exists(root_ / "PROG" / "ZI93.$OP"));
+    EXPECT_EQ(leftover_temporaries((root_ / "PROG").string()), 0);
   }
   EXPECT_EQ(result, 0);
   EXPECT_EQ(read_host(root_ / "PROG" / "ZI93.OPT"), previous);
@@ -366,6 +368,18 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                                                   ? "TemporaryFileCannotBeCreated"
                                                   : "WriteFails");
                          });
+
+// A link planted at the settings file is replaced by the new file; what it
+// points at is never written.
+TEST_F(SettingsTest, ALinkAtTheSettingsFileIsReplacedNotWrittenThrough) {
+  write_host(root_ / "victim", "not yours");
+  fs::create_symlink(root_ / "victim", root_ / "PROG" / "ZI93.OPT");
+  fill_every_setting();
+  ASSERT_EQ(save_settings(), 1);
+  EXPECT_EQ(read_host(root_ / "victim"), "not yours");
+  EXPECT_FALSE(fs::is_symlink(root_ / "PROG" / "ZI93.OPT"));
+  EXPECT_EQ(read_host(root_ / "PROG" / "ZI93.OPT").substr(0, 1), "A");
+}
 
 // A save killed before each of its file operations in turn (in a child
 // process, through the platform's kill hook) leaves the old file or the new

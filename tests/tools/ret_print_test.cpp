@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/commands.h"
 #include "support/scenario.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -104,6 +106,51 @@ TEST_F(RetPrint, AMissingLaserFormFailsTheRunOnceTheReturnHasPrinted) {
   EXPECT_EQ(run.status, 0) << dir_.read_file("stderr.txt");
   EXPECT_NE(dir_.read_file("out.prn").find("<form>"), std::string::npos);
   EXPECT_NE(dir_.read_file("out.prn").find("SMITH"), std::string::npos);
+}
+
+// --out and --pdf are written whole: on a disk that fills up at a write of
+// the print, each holds its earlier file or the whole new one, no temporary
+// is left and the run fails with its message; a link planted at either
+// name is replaced, and what it points at is never written.
+TEST_F(RetPrint, OutAndPdfAreWrittenWholeAndFollowNoLink) {
+  const std::vector<std::string> outputs = {"--out", dir_.file("out.prn"), "--pdf", dir_.file("out.pdf")};
+  ASSERT_EQ(run_ret(dir_, "print", outputs).status, 0) << dir_.read_file("stderr.txt");
+  const std::string printed = dir_.read_file("out.prn");
+  const std::string pdf = dir_.read_file("out.pdf");
+  ASSERT_FALSE(printed.empty());
+  ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
+  // Every write early in the job, then ever fewer of the PDF's many.
+  for (int writes = 0;; writes += writes < 8 ? 1 : writes / 2) {
+    SCOPED_TRACE(writes);
+    ASSERT_LT(writes, 100000);
+    dir_.write_file("out.prn", "earlier bytes");
+    dir_.write_file("out.pdf", "earlier pdf");
+    dir_.remove("stderr.txt");
+    std::vector<std::string> rest = outputs;
+    rest.insert(rest.end(), {"--writes-left", std::to_string(writes)});
+    const int status = run_ret(dir_, "print", rest).status;
+    EXPECT_EQ(leftover_temporaries(dir_.file("")), 0);
+    if (status == 0) {
+      EXPECT_EQ(dir_.read_file("out.prn"), printed);
+      EXPECT_EQ(dir_.read_file("out.pdf"), pdf);
+      break;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(dir_.read_file("stderr.txt"), "");
+    EXPECT_EQ(dir_.read_file("out.prn"), "earlier bytes");
+    EXPECT_EQ(dir_.read_file("out.pdf"), "earlier pdf");
+  }
+  dir_.write_file("victim", "not yours");
+  for (const char* name : {"out.prn", "out.pdf"}) {
+    dir_.remove(name);
+    std::filesystem::create_symlink(dir_.file("victim"), dir_.file(name));
+  }
+  EXPECT_EQ(run_ret(dir_, "print", outputs).status, 0);
+  EXPECT_EQ(dir_.read_file("victim"), "not yours");
+  EXPECT_EQ(dir_.read_file("out.prn"), printed);
+  EXPECT_EQ(dir_.read_file("out.pdf"), pdf);
+  // An output in a folder that is not there is refused before anything runs.
+  EXPECT_EQ(run_ret(dir_, "print", {"--out", dir_.file("none/out.prn")}).status, 2);
 }
 
 TEST_F(RetPrint, AMissingPrintFileOrABadOptionFails) {

@@ -291,6 +291,18 @@ std::string write_federal(const ProgramDirectory& dir, const std::string& name, 
   return dir.file(name + ".R93");
 }
 
+// zi93-r93 writes its file whole: a link planted at the name is replaced,
+// and what it points at is never written.
+TEST(RetImport, TheFederalFileWriterFollowsNoLink) {
+  ProgramDirectory dir;
+  dir.write_file("victim", "not yours");
+  std::filesystem::create_symlink(dir.file("victim"), dir.file("LINKED.R93"));
+  write_federal(dir, "LINKED", "header \"LINKED 1993\"\nform 1\namount 103 100.00\nend\n");
+  EXPECT_EQ(dir.read_file("victim"), "not yours");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.file("LINKED.R93")));
+  EXPECT_NE(dir.read_file("LINKED.R93"), "");
+}
+
 TEST(RetImport, TakesTheFederalFiguresIntoEachMainForm) {
   ProgramDirectory dir;
   std::string federal = write_federal(dir, "GREEN",
