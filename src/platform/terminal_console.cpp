@@ -569,6 +569,7 @@ void write_final_screen(FILE* out) {
   int was_active = g_term.active;
   leave_curses();
   if (was_active) write_final_screen(g_term.out);
+  write_console_end_note();
   std::exit(status);
 }
 
