@@ -55,7 +55,9 @@ int show_file_list(int count, char* directory, FileListMode mode, char* marks);
 // Reads and shows the list until the user decides: 1 with the marks of the
 // chosen entries (none marked when F3 led to an empty directory, which is
 // then put back), 0 when the directory holds no matching file, 27 when the
-// user left the list.
+// user left the list. The federal import's list is shown even empty, so
+// that its F3 can reach another directory; leaving it empty gives 27 and
+// puts the directory back.
 int choose_files(char* directory, const char* extension, FileListMode mode, char* marks);
 
 // The return menu's choice of a return to load from the data directory: 1

@@ -119,6 +119,15 @@ void show_message(MessageCode code) {
   g_ui.message_pending = 1;
 }
 
+void add_to_message(MessageCode code, const char* text) {
+  const char* entry = message_entry(code);
+  int column = kMessageColumn + (entry[0] != 0 ? static_cast<int>(std::strlen(entry + 1)) + 1 : 0);
+  g_ui.current_attr = g_attrs.message;
+  put_text(kMessageRow, column, text);
+  int end = column + static_cast<int>(std::strlen(text));
+  set_cursor(kMessageRow, end > 80 ? 80 : end);
+}
+
 void show_store_trouble() {
   MessageCode trouble = g_work_file.trouble;
   g_work_file.trouble = 0;

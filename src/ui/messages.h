@@ -10,6 +10,9 @@
 const char* message_entry(MessageCode code);
 
 void show_message(MessageCode code);
+// Adds text on row 24 one blank after the message of the code shown there
+// (what a fatal error is about), with the cursor after it.
+void add_to_message(MessageCode code, const char* text);
 
 // Shows the message a failed work-file transfer left in the store, if any,
 // and forgets it.
