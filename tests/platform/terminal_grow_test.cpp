@@ -100,11 +100,15 @@ class PtyProgram {
       }
       // The program's last writes must not fill the pty and block it.
       struct pollfd fd = {master_, POLLIN, 0};
+      ssize_t n = 0;
       if (poll(&fd, 1, 50) > 0) {
         char buffer[4096];
-        ssize_t n = read(master_, buffer, sizeof buffer);
+        n = read(master_, buffer, sizeof buffer);
         if (n > 0) output_.append(buffer, static_cast<size_t>(n));
       }
+      // Once the program has closed its side, poll answers at once with a
+      // hang-up while the process may still be ending: wait out the step.
+      if (n < 0 || (fd.revents & POLLHUP)) usleep(50 * 1000);
     }
     return -1;
   }
