@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "editor/editor_state.h"
 #include "files/file_maintenance.h"
 #include "money/money.h"
 #include "platform/bytes.h"
@@ -594,6 +593,7 @@ int edit_field(int line) {
 
   uint8_t editing_attr = (record.kind & kKindHighlighted) ? g_attrs.highlight : g_attrs.key_label;
   show_cursor();
+  g_entry.stored = 0;
   int n = 0;
   bool changed = false;
   int result = 0;
@@ -605,7 +605,7 @@ int edit_field(int line) {
     char typed[kEditBufferSize];
     std::memcpy(typed, g_entry.buffer, sizeof typed);
     if (store_value(record, kind)) {
-      g_editor.return_saved = 0;
+      g_entry.stored = 1;
       break;
     }
     if (leaves_unchecked(result)) break;

@@ -28,6 +28,10 @@ struct EntryState {
   // unstored rather than holding the cursor, so that what a damaged screens
   // file puts on the screen can never keep the user in.
   KeyCode unchecked_exits[3];
+  // 1 when the last edit_field stored an edited value. Whether that changes
+  // the return or a setting is for the caller to say: only the form editor
+  // edits the return's own lines.
+  uint8_t stored;
 };
 extern EntryState g_entry;
 

@@ -743,3 +743,41 @@ TEST(SaveAndLoad, SavingOverWithEachAnswerAndLoadingBackThroughFileSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A saved return loaded back, each visit made and the editor left with F10:
+// a screen of settings changes nothing of the return, so leaving asks
+// nothing; a line of the return changed, typed or from the calculator, asks.
+TEST(QuitQuestion, OnlyAChangeOfTheReturnAsksIt) {
+  const LineInfo* wages = line_at(1, line::f1::income_line_1);
+  ASSERT_NE(wages, nullptr);
+  ProgramDirectory dir;
+  ASSERT_EQ(run_scenario(dir, "11JOHN<Enter><F2>SAMPLE<F2><F10>").ending, "waiting");
+  ASSERT_TRUE(dir.exists("SAMPLE.NY3"));
+  struct Case {
+    const char* what;
+    std::string keys;  // in the editor of the loaded return
+    bool asks;
+  } cases[] = {
+      {"print options, both modes changed", "<F7>233<F2>q", false},
+      {"control codes changed and kept", "<F7>12<C-End>99<Enter><Esc><F9>qq", false},
+      {"paid preparer settings changed", "<A-s>3X<Enter>FIRM<Enter><Esc>Q", false},
+      {"copy dialog typed in and left", "<A-f>1<Enter>A:<Esc>Q", false},
+      {"calculator used and closed", "+5<Enter><Esc>", false},
+      {"a line typed over", "JANE<Enter>", true},
+      {"a calculator result stored", keys_to(*wages) + "+5<Enter><F9>", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScenarioResult r = run_scenario(dir, "12SAMPLE<Enter><dump>" + c.keys + "<F10><dump>");
+    ASSERT_GE(r.dumps.size(), 2u) << r.output;
+    EXPECT_TRUE(r.dumps[0].contains("[SAMPLE  ]")) << r.output;
+    EXPECT_EQ(r.last().contains("OK to quit without saving tax return?"), c.asks) << r.output;
+    if (!c.asks) {
+      EXPECT_TRUE(r.last().contains("MAIN MENU")) << r.output;
+    }
+  }
+}
+
+}  // namespace
