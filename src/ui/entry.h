@@ -44,8 +44,10 @@ void set_unchecked_exits(KeyCode first = 0, KeyCode second = 0, KeyCode third = 
 int edit_field(int line);
 
 // Fills in the input lines of the form (always the menu form in use) from
-// the page on; returns the command key that ended it, or the last-field exit.
-KeyCode edit_screen(int form, int page);
+// the page on, starting on start_line when it is an input line of the page
+// (otherwise the page's first); returns the command key that ended it, or
+// the last-field exit.
+KeyCode edit_screen(int form, int page, int start_line = -1);
 
 // The first page whose line range holds the line, at most the page count.
 int page_of_line(int form, int line);

@@ -667,7 +667,7 @@ TEST(SaveAndLoad, SavingOverWithEachAnswerAndLoadingBackThroughFileSearch) {
   dir.write_file("SMALL.NY3", header_record("SMALL, SAM"));
   dir.write_file("SMYTHE.NY3", header_record("SMYTHE, TED"));
   std::string keys = "11" + retype("ONE") + two_statement_rows(*addition, "DIVIDENDS") +
-                     "<F2><Enter>SMITH<Tab>JOHN SMITH<F2><dump>" +   // 0: new file, no question
+                     "<F2>SMITH<Tab>JOHN SMITH<F2><dump>" +         // 0: new file, no question
                      retype("TWO") + "<F2><F2><dump>1<dump>" +       // 1: the question; 2: saved
                      retype("THR") + "<F2><F2>2" +                   // replaced, no backup
                      retype("FOU") + "<F2><F2>3<dump>" +             // 3: not saved, dialog again
