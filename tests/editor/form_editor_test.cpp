@@ -780,4 +780,23 @@ TEST(QuitQuestion, OnlyAChangeOfTheReturnAsksIt) {
   }
 }
 
+// Alt-D with the main form marked: the refusal stays on the message row
+// until the next key, and the list itself is drawn without the menus'
+// title banner behind it.
+TEST(DeleteFormsList, TheMainFormRefusalStaysUntilTheNextKey) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_scenario(dir, "11<A-d><dump> <Enter><dump><Down><dump>");
+  ASSERT_EQ(r.dumps.size(), 4u) << r.output;
+  const ScreenDump& list = r.dumps[0];
+  EXPECT_TRUE(list.contains("DELETE FORMS FROM THIS RETURN")) << r.output;
+  EXPECT_FALSE(list.contains("QUILLEX  NEW YORK STATE INCOME TAX  1993"));
+  for (int row = 3; row <= 6; ++row) EXPECT_EQ(list.text(row, 1, 80), std::string(80, ' ')) << row;
+
+  const ScreenDump& refused = r.dumps[1];
+  EXPECT_EQ(refused.beeps, 1);
+  EXPECT_EQ(refused.text(24, 3, 22), "Can't delete main form") << r.output;
+  EXPECT_TRUE(refused.contains("IT-201 Resident Long Form"));
+  EXPECT_EQ(r.dumps[2].text(24, 1, 53), std::string(53, ' '));
+}
+
 }  // namespace
