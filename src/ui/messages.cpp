@@ -117,6 +117,15 @@ void show_message(MessageCode code) {
   g_ui.message_pending = 1;
 }
 
+void show_notice(const char* text) {
+  char shown[kNoticeMax + 1];
+  copy_text(shown, text ? text : "", kNoticeMax);
+  clear_message_area(kMessageAreaEnd);
+  g_ui.current_attr = g_attrs.message;
+  put_text(kMessageRow, kMessageColumn, shown);
+  g_ui.message_pending = 1;
+}
+
 void show_store_trouble() {
   MessageCode trouble = g_work_file.trouble;
   g_work_file.trouble = 0;
