@@ -759,6 +759,9 @@ void edit_form_copy(int copy_index) {
     } else {
       select_form(frame.form);
       result = edit_field(frame.line);
+      // The field editor serves the settings screens too; only a line of
+      // the return changes what a save would write.
+      if (g_entry.stored) g_editor.return_saved = 0;
     }
     StoredValue before = stored_value(frame);
     // A line whose value comes from its supporting copy takes no typing, nor

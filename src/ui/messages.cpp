@@ -128,6 +128,15 @@ void add_to_message(MessageCode code, const char* text) {
   set_cursor(kMessageRow, end > 80 ? 80 : end);
 }
 
+void show_notice(const char* text) {
+  char shown[kNoticeMax + 1];
+  copy_text(shown, text ? text : "", kNoticeMax);
+  clear_message_area(kMessageAreaEnd);
+  g_ui.current_attr = g_attrs.message;
+  put_text(kMessageRow, kMessageColumn, shown);
+  g_ui.message_pending = 1;
+}
+
 void show_store_trouble() {
   MessageCode trouble = g_work_file.trouble;
   g_work_file.trouble = 0;
