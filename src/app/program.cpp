@@ -7,7 +7,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/menu_targets.h"
+#include "editor/form_editor.h"
+#include "print/print_jobs.h"
+#include "screens/federal_link.h"
+#include "screens/file_maintenance_menu.h"
+#include "screens/return_dialogs.h"
+#include "screens/return_list.h"
+#include "screens/setup_menu.h"
 #include "calc/result_cells.h"
 #include "editor/editor_state.h"
 #include "federal/transfer_area.h"

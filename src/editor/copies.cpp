@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/menu_targets.h"
+#include "editor/form_editor.h"
 #include "editor/editor_state.h"
 #include "editor/result_line.h"
 #include "files/return_identity.h"

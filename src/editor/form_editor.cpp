@@ -9,7 +9,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/menu_targets.h"
+#include "help/help.h"
+#include "print/print_jobs.h"
+#include "screens/federal_import.h"
+#include "screens/file_maintenance_menu.h"
+#include "screens/help_menu.h"
+#include "screens/setup_menu.h"
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
 #include "calc/recalc.h"
@@ -18,7 +23,7 @@
 #include "editor/editor_state.h"
 #include "editor/result_line.h"
 #include "editor/validation.h"
-#include "files/return_dialogs.h"
+#include "screens/return_dialogs.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
 #include "money/money.h"

@@ -1,5 +1,5 @@
-// The help menu of the form editor (F1) and the review of the open return
-// (Alt-K and the editor menu), whose report the help viewer shows.
+// The review of the open return (Alt-K and the editor menu), whose report
+// the help viewer shows, and the files of the help menu.
 #pragma once
 
 struct DosFile;
@@ -14,10 +14,6 @@ constexpr const char* kMessageFileMissing = "MESSAGE FILE NOT FOUND. RE-INSTALL 
 constexpr const char* kReviewHeading = "(XXXX)          TAX RETURN REVIEW";
 constexpr const char* kReviewTaxYear = "1993";
 constexpr int kReviewPageLines = 55;   // report lines on a printed page before a new one
-
-// Shows the help menu over the editor's current page (1-based) and runs
-// the one choice made there.
-void help_menu(int page);
 
 // Recalculates the return, writes the review report, shows it (F2 prints
 // it) and deletes it.

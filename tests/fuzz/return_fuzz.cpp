@@ -5,7 +5,7 @@
 
 #include "app/program.h"
 #include "calc/recalc.h"
-#include "files/return_dialogs.h"
+#include "screens/return_dialogs.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
 #include "fuzz/fuzz_support.h"

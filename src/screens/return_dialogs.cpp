@@ -2,7 +2,7 @@
 // existing file (screen 5) or over one changed since it was loaded (screen
 // 25) and the messages of a save or load, around the headless save and load
 // of return_file.cpp.
-#include "files/return_dialogs.h"
+#include "screens/return_dialogs.h"
 
 #include "editor/result_line.h"
 

@@ -4,7 +4,7 @@
 // screen is five fields of screen 8 whose values point at the entry's mark,
 // its name and the row's texts, or at the all-NUL empty-row text for the
 // rows past the last entry.
-#include "files/return_directory_screen.h"
+#include "screens/return_list.h"
 
 #include <cstring>
 

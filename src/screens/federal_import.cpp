@@ -3,11 +3,11 @@
 // message row.
 #include <cstring>
 
-#include "app/menu_targets.h"
+#include "screens/federal_import.h"
 #include "editor/result_line.h"
 #include "federal/prime_file.h"
 #include "federal/transfer.h"
-#include "files/return_directory_screen.h"
+#include "screens/return_list.h"
 #include "files/return_identity.h"
 #include "money/money.h"
 #include "settings/settings.h"

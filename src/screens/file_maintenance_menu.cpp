@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/menu_targets.h"
 #include "editor/copies.h"
 #include "editor/editor_state.h"
 #include "files/file_maintenance.h"
-#include "files/file_maintenance_dialogs.h"
-#include "files/return_directory_screen.h"
+#include "screens/file_maintenance_menu.h"
+#include "screens/return_list.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
