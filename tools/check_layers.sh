@@ -26,7 +26,6 @@ still_to_be_moved=(
   settings/work_file_move.cpp    # the move returns its message instead of showing it
   store/copies.cpp               # the work file's place and mode move into the work file
   store/copy_table.cpp           # the result cells move into store
-  ui/entry.cpp                   # the saved mark moves to the return in memory
 )
 
 # The rank of each folder of src/. A file may include headers of its own
