@@ -8,7 +8,7 @@
 #include "editor/form_editor.h"      // edit_form_copy
 #include "app/federal_link.h"        // federal_link_menu
 #include "settings/setup_menu.h"     // setup_menu
-#include "print/print_jobs.h"        // print_from_disk, print_from_editor
+#include "screens/print_dialogs.h"   // print_from_disk, print_from_editor
 #include "help/help.h"               // help_menu, review_return
 
 void file_maintenance_menu();

@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "print/print_engine.h"
 #include "print/printer_driver.h"
+#include "print/printer_setup.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"

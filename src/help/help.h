@@ -3,6 +3,7 @@
 #pragma once
 
 struct DosFile;
+struct PrintQuestions;
 
 constexpr const char* kHelpScreensFile = "NYSCRN3.S93";
 constexpr int kHelpMenuPage = 10;  // of NYSCRN3.S93
@@ -33,4 +34,4 @@ void write_message(DosFile* report, const char* code);
 
 // Prints NYAUDIT.RPT: the heading on every page of 55 report lines, a form
 // feed after each page and at the end.
-void print_review_report();
+void print_review_report(const PrintQuestions& questions);

@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "print/field_codes.h"
 #include "print/print_output.h"
+#include "screens/print_questions_screen.h"
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/forms.h"
@@ -98,9 +99,9 @@ int print_review_heading() {
 
 }  // namespace
 
-void print_review_report() {
+void print_review_report(const PrintQuestions& questions) {
   build_print_names();
-  if (!printer_ready() || !open_print_output()) return;
+  if (printer_ready(questions) || open_print_output(questions)) return;
   // Only the report just written here is printed: one left on B: by an
   // earlier run would be another return's.
   DosFile* report = dos_open(kReviewReportFile, "rb");
@@ -202,7 +203,7 @@ void review_return() {
   const int written = write_review_report();
   if (written < 0) show_message(kMsgDisketteError);
   if (written > 0 && load_help_text(0, kReviewReportFile)) {
-    if (view_help_text(1) == kKeyF2) print_review_report();
+    if (view_help_text(1) == kKeyF2) print_review_report(screen_print_questions());
   }
   use_screens_file(kMainScreensFile);
   dos_delete(kReviewReportFile);

@@ -23,3 +23,5 @@ const PrintQuestions kSilentPrintQuestions = {
     silent_printer_not_ready,
     silent_tell,
 };
+
+PrintJob g_print_job = {&kSilentPrintQuestions, {}};

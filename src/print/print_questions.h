@@ -50,9 +50,26 @@ struct PrintQuestions {
 extern const PrintQuestions kSilentPrintQuestions;
 
 // The copies a job prints and the marks they were chosen with, as the
-// check list of the return's copies leaves them.
+// check list of the return's copies leaves them: a copy is printed when its
+// mark is kChosenMark (the check mark character the list draws).
+constexpr uint8_t kChosenMark = 251;
 struct PrintCopies {
   unsigned char copy[kMaxCopies];
   char mark[kMaxCopies];
   int count;
 };
+
+// The job being printed: whom it asks, and the copies it prints. The
+// questions start at the silent record, so a job nobody set up never waits
+// for a key.
+struct PrintJob {
+  const PrintQuestions* questions;
+  PrintCopies copies;
+};
+extern PrintJob g_print_job;
+
+// The questions of the job: what g_print_job holds.
+inline const PrintQuestions& job_questions() { return *g_print_job.questions; }
+inline void tell_job(MessageCode message, const char* path = nullptr) {
+  job_questions().tell(job_questions().context, message, path);
+}
