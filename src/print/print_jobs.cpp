@@ -50,7 +50,8 @@ MessageCode job_result(int result) {
     case kPrintCopyNoFile:
       return g_print_engine.actual_mode == '3' ? kMsgLaserNotInstalled : kMsgNoPrintFile;
     case kPrintCopyLost:
-      return g_print_output.failure ? g_print_output.failure : kMsgDisketteError;
+      if (g_print_output.failure) return g_print_output.failure;
+      return kMsgDisketteError;
     default:
       return static_cast<MessageCode>(result);
   }

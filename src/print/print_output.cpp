@@ -159,7 +159,8 @@ MessageCode close_print_output() {
   }
   out.open = 0;
   if (whole && !out.failed) return 0;
-  return out.failure ? out.failure : out.to_file ? kMsgDisketteError : kMsgPrinterNotReady;
+  if (out.failure) return out.failure;
+  return out.to_file ? kMsgDisketteError : kMsgPrinterNotReady;
 }
 
 int print_output_lost() { return g_print_output.failed; }
