@@ -1,6 +1,7 @@
 // Statement pages. Every line is built in the engine's line buffer and sent
 // cut at 80 columns with CR LF; the engine's page line counter decides when
 // a new page begins.
+#include "files/return_identity.h"
 #include "print/statements.h"
 
 #include <cstring>
@@ -17,7 +18,6 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "files/return_identity.h"
 
 namespace {
 

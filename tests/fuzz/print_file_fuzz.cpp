@@ -12,8 +12,8 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
-#include "settings/settings.h"
 #include "screens/print_questions_screen.h"
+#include "settings/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 64 * 1024) return 0;

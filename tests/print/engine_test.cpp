@@ -18,8 +18,8 @@
 #include "print/print_output.h"
 #include "print/printer_driver.h"
 #include "print/print_fixture.h"
-#include "ui/menus.h"
 #include "screens/print_questions_screen.h"
+#include "ui/menus.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
-#include "support/temp_directory.h"
 #include "screens/print_questions_screen.h"
+#include "support/temp_directory.h"
 
 namespace {
 

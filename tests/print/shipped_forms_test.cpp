@@ -17,8 +17,8 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
-#include "support/printable_forms.h"
 #include "screens/print_questions_screen.h"
+#include "support/printable_forms.h"
 
 namespace {
 
