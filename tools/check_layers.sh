@@ -14,13 +14,9 @@ src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 # list only shrinks.
 still_to_be_moved=(
   help/help_text.cpp             # the viewer's drawing goes to screens
-  help/review.cpp                # review_return goes to screens
   money/money.cpp                # the rounding choice becomes money's own setting
-  print/print_engine.cpp         # progress, pauses and messages go through the job's questions
-  print/print_jobs.cpp           # the menus, lists and dialogs of a job go to screens
-  print/print_output.cpp         # the output's messages go through the job's questions
-  print/printer_driver.cpp       # showing a missing driver goes to screens
-  print/statements.cpp           # the paper pauses go through the job's questions
+  print/print_engine.cpp         # the word dictionary moves below the screens
+  screens/print_dialogs.cpp      # the return in memory leaves app
   screens/return_dialogs.cpp     # the return in memory leaves app
   settings/settings.cpp          # the program's place and the colours leave app and ui
   settings/work_file_move.cpp    # the move returns its message instead of showing it

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "editor/form_editor.h"
-#include "print/print_jobs.h"
+#include "screens/print_dialogs.h"
 #include "screens/federal_link.h"
 #include "screens/file_maintenance_menu.h"
 #include "screens/return_dialogs.h"
@@ -22,6 +22,7 @@
 #include "platform/console.h"
 #include "print/print_engine.h"
 #include "print/printer_driver.h"
+#include "screens/printer_setup.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "help/help.h"
-#include "print/print_jobs.h"
+#include "screens/print_dialogs.h"
 #include "screens/federal_import.h"
 #include "screens/file_maintenance_menu.h"
 #include "screens/help_menu.h"

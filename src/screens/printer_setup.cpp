@@ -174,6 +174,10 @@ void draw_setup_menu() {
 
 }  // namespace
 
+void load_printer_driver() {
+  if (MessageCode message = read_printer_driver()) show_message(message);
+}
+
 const char* code_mode_name() {
   const PrinterSettings& p = g_settings.printer;
   if (is_hp_family(p.printer_kind)) return "N/A";

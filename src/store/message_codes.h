@@ -54,3 +54,6 @@ enum : MessageCode {
   kMsgReturnInUse = 54,
   kMsgReturnChanged = 55,
 };
+// The user left before the work was done: outside the table, never shown.
+constexpr MessageCode kMsgLeftByUser = 0xFFFF;
+static_assert(kMsgLeftByUser >= kMessageCount);
