@@ -161,11 +161,11 @@ MessageCode no_recalculation() { return 0; }
 // read back with the form memory as start-up lays it out, so that the
 // definition cache fills in the order in which a load visits the forms.
 bool reload_return(const char* directory) {
-  MessageCode error = 0;
-  if (!save_return_to(directory, kCountedReturn, 0, &error)) return false;
+  if (save_return_to(directory, kCountedReturn, 0) != 0) return false;
   allocate_form_memory();
   reset_return();
-  if (load_return_from(directory, kCountedReturn, &error, no_recalculation) == 1) return true;
+  const MessageCode error = load_return_from(directory, kCountedReturn, no_recalculation);
+  if (error == 0) return true;
   std::fprintf(stderr, "zi93-counts: the saved return did not load (message %d)\n", error);
   return false;
 }

@@ -224,15 +224,15 @@ void show_failure(MessageCode error) {
 // Saves the return as F2 does once its dialog is done; a saved file of the
 // name is kept as the backup. 1/0 after the program's message.
 int save_as_f2_does(const char* directory, const char* name) {
-  MessageCode error = 0;
-  if (save_return_to(directory, name, 1, &error)) return 1;
+  MessageCode error = save_return_to(directory, name, 1);
+  if (error == 0) return 1;
   show_failure(error);
   return 0;
 }
 
 int load_as_menu_does(const char* directory, const char* name) {
-  MessageCode error = 0;
-  if (load_return_from(directory, name, &error)) return 1;
+  MessageCode error = load_return_from(directory, name);
+  if (error == 0) return 1;
   show_failure(error);
   return 0;
 }

@@ -14,5 +14,9 @@
 void file_maintenance_menu();
 
 // The commands that the form editor starts.
-int import_prime_data();        // 1 after a complete transfer, 27 otherwise
-int delete_forms();             // -2 when the list was left without Enter, else -1
+// 0 after a complete transfer; kMsgLeftByUser when no file was chosen or
+// the transfer failed (its message shown).
+MessageCode import_prime_data();
+// kMsgLeftByUser when the list was left without Enter, else 0 (whether or
+// not anything was deleted).
+MessageCode delete_forms();

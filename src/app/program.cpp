@@ -50,17 +50,18 @@ void close_program_files() {
   g_work_file.file = nullptr;
 }
 
-// The return menu's load command: 1 when a return was loaded, 27 when the
-// list was left or the load failed, 0 when there is nothing to load.
-int load_command() {
+// The return menu's load command: 0 when a return was loaded;
+// kMsgNoReturnsFound when there is nothing to load; kMsgLeftByUser when the
+// list was left; the load's message (shown) when it failed.
+MessageCode load_command() {
   char name[13];
-  int chosen = choose_return_file(name);
-  if (chosen != 1) return chosen;
+  MessageCode chosen = choose_return_file(name);
+  if (chosen != 0) return chosen;
   copy_text(g_return_id.name, name, 8);
   show_status("Loading tax return...");
-  if (!load_return()) return 27;
+  if (MessageCode failed = load_return()) return failed;
   clear_status();
-  return 1;
+  return 0;
 }
 
 // 1 when the editor ran on the return in memory.
@@ -217,9 +218,9 @@ void run_return_menu() {
       case '2':
         if (prepare_work_file('2')) {
           reset_return();
-          int result = load_command();
-          if (result == 1) edit_form_copy(0);
-          leave = result != 0;
+          MessageCode result = load_command();
+          if (result == 0) edit_form_copy(0);
+          leave = result != kMsgNoReturnsFound;
         }
         break;
       case '3':

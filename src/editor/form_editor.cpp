@@ -310,7 +310,7 @@ CommandResult leave_form(EditorFrame* frame) {
     return kLeave;
   }
   recalculate_copy(frame->copy_index);
-  g_editor.return_saved = static_cast<uint8_t>(save_return());
+  g_editor.return_saved = save_return() == 0;
   if (g_editor.return_saved) {
     clear_message_line();
     return kLeave;
@@ -383,7 +383,7 @@ void import_federal_data(EditorFrame* frame) {
 // only moved up in the table is followed.
 CommandResult delete_forms_from_editor(EditorFrame* frame) {
   set_copy_label(frame->form, frame->copy_index);
-  if (delete_forms() == -1) recalculate_with_notice();
+  if (delete_forms() == 0) recalculate_with_notice();
   if (!make_own_copy_resident(frame)) return kLeave;
   return kStay;
 }
@@ -600,7 +600,7 @@ CommandResult act_on_command(EditorFrame* frame, KeyCode key) {
       return kStay;
     case kKeyF2:
       recalculate_copy(frame->copy_index);
-      g_editor.return_saved = static_cast<uint8_t>(save_return());
+      g_editor.return_saved = save_return() == 0;
       make_own_copy_resident(frame);
       return kStay;
     case kKeyF3:

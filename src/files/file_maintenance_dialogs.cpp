@@ -154,10 +154,10 @@ void show_progress(int move, const char* from_path, const char* to_path) {
 
 // The list of the data directory's files with the extension, read afresh,
 // the screen's keys kept around it; choose_files's result.
-int choose_in_data_dir(const char* extension, FileListMode mode, char* marks) {
+MessageCode choose_in_data_dir(const char* extension, FileListMode mode, char* marks) {
   g_return_directory.stale = 1;
   KeptKeys kept = keep_keys_of_screen();
-  int chosen = choose_files(g_settings.data_dir, extension, mode, marks);
+  MessageCode chosen = choose_files(g_settings.data_dir, extension, mode, marks);
   restore_keys_of_screen(kept);
   return chosen;
 }
@@ -175,9 +175,9 @@ void copy_or_move_returns(int move) {
   if (!accepted) return;
   g_return_directory.stale = 1;
   char marks[kDirectoryEntryMax];
-  int chosen = choose_files(from, kReturnExtension, kListCopyMove, marks);
+  MessageCode chosen = choose_files(from, kReturnExtension, kListCopyMove, marks);
   restore_keys_of_screen(kept);
-  if (chosen == 1) {
+  if (chosen == 0) {
     for (int e = 0; e < g_return_directory.count; ++e) {
       if (marks[e] == kMarkBlank) continue;
       char from_path[kDosPathMax];
@@ -199,9 +199,9 @@ void copy_or_move_returns(int move) {
 
 void delete_returns() {
   char marks[kDirectoryEntryMax];
-  int chosen = choose_in_data_dir(kReturnExtension, kListDelete, marks);
+  MessageCode chosen = choose_in_data_dir(kReturnExtension, kListDelete, marks);
   g_return_directory.stale = 1;
-  if (chosen != 1 || !any_marked(marks, g_return_directory.count)) return;
+  if (chosen != 0 || !any_marked(marks, g_return_directory.count)) return;
   if (!ask_yes_no(kDeleteQuestion)) return;
   for (int e = 0; e < g_return_directory.count; ++e) {
     if (marks[e] == kMarkBlank) continue;
@@ -218,8 +218,8 @@ void delete_returns() {
 
 void restore_backups() {
   char marks[kDirectoryEntryMax];
-  int chosen = choose_in_data_dir(kBackupExtension, kListRestore, marks);
-  for (int e = 0; chosen == 1 && e < g_return_directory.count; ++e) {
+  MessageCode chosen = choose_in_data_dir(kBackupExtension, kListRestore, marks);
+  for (int e = 0; chosen == 0 && e < g_return_directory.count; ++e) {
     if (marks[e] == kMarkBlank) continue;
     int result = restore_backup_file(g_settings.data_dir, g_return_directory.entries[e].name);
     if (result != 0) {
@@ -255,16 +255,16 @@ void file_maintenance_menu() {
   restore_keys_of_screen(kept);
 }
 
-int delete_forms() {
-  if (check_copies(kDeleteFormsPage) != kKeyEnter) return kRefused;
+MessageCode delete_forms() {
+  if (check_copies(kDeleteFormsPage) != kKeyEnter) return kMsgLeftByUser;
   const CheckList& list = g_check_list;
   bool marked = false;
   for (int r = 0; r < list.count; ++r) marked = marked || list.mark[r] != kMarkBlank;
   if (list.count > 0 && list.mark[0] != kMarkBlank) {
     show_message(kMsgCantDeleteMain);
-    return kNothingChosen;
+    return 0;
   }
-  if (!marked || !ask_yes_no(kDeleteQuestion)) return kNothingChosen;
+  if (!marked || !ask_yes_no(kDeleteQuestion)) return 0;
   bool deleted = false;
   for (int r = 1; r < list.count; ++r) {
     int copy = list.copy[r];
@@ -279,5 +279,5 @@ int delete_forms() {
     clear_status();
     g_editor.return_saved = 0;
   }
-  return kNothingChosen;
+  return 0;
 }

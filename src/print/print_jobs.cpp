@@ -310,9 +310,9 @@ void print_from_editor() {
 
 int print_from_disk() {
   char marks[kDirectoryEntryMax];
-  const int chosen = choose_files(g_settings.data_dir, ".NY3", kListPrint, marks);
-  if (chosen == 0) return 0;
-  if (chosen != 1) return 1;
+  const MessageCode chosen = choose_files(g_settings.data_dir, ".NY3", kListPrint, marks);
+  if (chosen == kMsgNoReturnsFound) return 0;
+  if (chosen != 0) return 1;
   int marked = 0;
   for (int e = 0; e < g_return_directory.count; ++e) marked += marks[e] != kMarkBlank;
   if (marked && print_menu() != kKeyF2) return 1;
@@ -340,7 +340,7 @@ int print_from_disk() {
       if (!prepare_work_file('2')) break;
       // A return that cannot be loaded has had its message; the job goes
       // on with the next.
-      if (!load_return()) continue;
+      if (load_return() != 0) continue;
       const int result = print_return();
       const int whole = close_print_output();
       if (result != kJobDone || !whole) break;

@@ -268,11 +268,12 @@ class FilesTest : public ::testing::Test {
 
   void set_name(const char* name) { copy_text(g_return_id.name, name, 8); }
 
-  // Loads NAME.NY3 of the data directory into a reset return.
+  // Loads NAME.NY3 of the data directory into a reset return: 1 when it
+  // loaded, 0 after its message.
   int load(const char* name) {
     reset_return();
     set_name(name);
-    return load_return();
+    return load_return() == 0;
   }
 
   // Sets a file's time to the given local date and time.

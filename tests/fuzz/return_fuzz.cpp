@@ -18,13 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!prepare_work_file('2')) return 0;
   reset_return();
   copy_text(g_return_id.name, "FUZZ    ", 8);
-  if (!load_return()) return 0;
+  if (load_return() != 0) return 0;
   recalculate_all();
   tour_editor();
   DosFile* out = dos_open("RESAVED.NY3", "wb");
   if (out) {
-    MessageCode error = 0;
-    write_return_records(out, &error);
+    write_return_records(out);
     dos_close(out);
   }
   return 0;
