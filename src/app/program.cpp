@@ -268,7 +268,7 @@ void reset_return() {
   for (int slot = 1; slot <= g_catalog[12].max_copies && slot < 3; ++slot) g_results.nyc_code[slot] = ' ';
   for (int slot = 1; slot <= g_catalog[13].max_copies && slot < 3; ++slot) g_results.yonkers_code[slot] = ' ';
   blank_return_identity();
-  g_editor.return_saved = 1;
+  g_return_id.saved = 1;
 }
 
 void begin_new_return(int main_form) {

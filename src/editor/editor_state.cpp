@@ -1,3 +1,3 @@
 #include "editor/editor_state.h"
 
-EditorState g_editor = {1, 0};
+EditorState g_editor = {0};

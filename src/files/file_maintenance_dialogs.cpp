@@ -6,7 +6,6 @@
 
 #include "app/menu_targets.h"
 #include "editor/copies.h"
-#include "editor/editor_state.h"
 #include "files/file_maintenance.h"
 #include "files/file_maintenance_dialogs.h"
 #include "files/return_directory_screen.h"
@@ -277,7 +276,7 @@ MessageCode delete_forms() {
   if (deleted) {
     compact_copies();
     clear_status();
-    g_editor.return_saved = 0;
+    g_return_id.saved = 0;
   }
   return 0;
 }

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "editor/editor_state.h"
 #include "files/file_maintenance.h"
+#include "files/return_identity.h"
 #include "money/money.h"
 #include "platform/bytes.h"
 #include "platform/dosfs.h"
@@ -605,7 +605,7 @@ int edit_field(int line) {
     char typed[kEditBufferSize];
     std::memcpy(typed, g_entry.buffer, sizeof typed);
     if (store_value(record, kind)) {
-      g_editor.return_saved = 0;
+      g_return_id.saved = 0;
       break;
     }
     if (leaves_unchecked(result)) break;
