@@ -28,15 +28,16 @@
 #include "editor/editor_state.h"
 #include "editor/form_editor.h"
 #include "files/return_file.h"
-#include "form_lines.h"
 #include "files/return_identity.h"
+#include "files/return_memory.h"
+#include "form_lines.h"
 #include "money/money.h"
+#include "platform/console.h"
+#include "platform/dosfs.h"
 #include "print/print_jobs.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
-#include "platform/console.h"
-#include "platform/dosfs.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
   g_settings.work_file_mode = 2;
 
   int status = 1;
-  if (prepare_work_file('1')) {
+  if (prepare_work_file('1') == 0) {
     reset_return();
     if (!build_return(copies) || !reload_return(g_settings.temp_dir)) {
       std::fprintf(stderr, "zi93-counts: could not build a return of %d copies\n", copies);

@@ -59,6 +59,7 @@
 #include "federal/transfer.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
+#include "files/return_memory.h"
 #include "money/money.h"
 #include "platform/bytes.h"
 #include "platform/console.h"
@@ -209,6 +210,7 @@ int resolve_file(const char* given, char* resolved) {
 // The empty return on the main form, as the return menu starts one before
 // it enters the editor.
 void make_new_return(int main_form) {
+  g_ui.message_pending = 0;
   reset_return();
   begin_new_return(main_form);
 }

@@ -11,6 +11,7 @@
 #include "editor/editor_state.h"
 #include "federal/transfer_area.h"
 #include "files/return_identity.h"
+#include "files/return_memory.h"
 #include "money/money.h"
 #include "platform/console.h"
 #include "print/print_engine.h"
@@ -34,16 +35,6 @@ constexpr int kNoMemory = 0;  // allocate_form_memory's failure result
 constexpr int kTitlePage = 1;
 constexpr int kMainMenuPage = 2;
 constexpr int kReturnMenuPage = 3;
-
-// Once its work file or its copy bookkeeping is discarded, the return in
-// memory is no longer whole; it is dropped so that "resume" cannot reach it.
-void drop_return_in_memory() {
-  g_copies.entries[0].form = 0;
-  g_copies.last_copy = 0;
-  // Nothing in memory can be saved over its file any more: other stations
-  // may have it.
-  release_return_file();
-}
 
 void close_program_files() {
   dos_close_all();
@@ -216,7 +207,9 @@ void run_return_menu() {
       case 'A': case 'a': main_form = 2; break;
       case 'N': case 'n': main_form = 3; break;
       case '2':
-        if (prepare_work_file('2')) {
+        if (MessageCode refused = prepare_work_file('2')) {
+          show_message(refused);
+        } else {
           reset_return();
           MessageCode result = load_command();
           if (result == 0) edit_form_copy(0);
@@ -231,69 +224,21 @@ void run_return_menu() {
         else show_message(kMsgInvalidValue);
         break;
     }
-    if (main_form != 0 && prepare_work_file('1')) {
-      reset_return();
-      start_new_return(main_form);
-      leave = 1;
+    if (main_form != 0) {
+      if (MessageCode refused = prepare_work_file('1')) {
+        show_message(refused);
+      } else {
+        reset_return();
+        start_new_return(main_form);
+        leave = 1;
+      }
     }
   }
   close_program_files();
 }
 
-int prepare_work_file(char purpose) {
-  g_program.last_device_error = 255;
-  if (g_work_file.file) {
-    dos_close(g_work_file.file);
-    g_work_file.file = nullptr;
-    dos_delete(g_work_file.path);
-    drop_return_in_memory();
-  }
-  if (g_settings.work_file_mode == 1) return 1;
-  g_work_file.file = dos_create_fresh(g_work_file.path);
-  if (!g_work_file.file) {
-    show_message(g_program.last_device_error == 255 ? kMsgInvalidTempDrive : kMsgTempDriveNotReady);
-    return 0;
-  }
-  int32_t needed = purpose == '1' ? 20000 : 12000;
-  if (disk_free_space(g_settings.temp_dir[0]) >= needed) return 1;
-  show_message(kMsgNoTempSpace);
-  return 0;
-}
-
-void reset_return() {
-  clear_copy_bookkeeping();
-  drop_return_in_memory();
-  clear_result_cells(&g_results);
-  clear_federal_transfer_area();
-  for (int slot = 1; slot <= g_catalog[12].max_copies && slot < 3; ++slot) g_results.nyc_code[slot] = ' ';
-  for (int slot = 1; slot <= g_catalog[13].max_copies && slot < 3; ++slot) g_results.yonkers_code[slot] = ' ';
-  blank_return_identity();
-  g_return_id.saved = 1;
-}
-
-void begin_new_return(int main_form) {
-  g_ui.message_pending = 0;
-  clear_copy_bookkeeping();
-  g_active.page_holder = 0;
-  g_store.resident_definition = -1;
-  g_catalog[main_form].copy_count = 0;
-  load_form(main_form);
-  init_form_data(main_form);
-  CopyEntry& main = g_copies.entries[0];
-  main.form = static_cast<uint8_t>(main_form);
-  main.copy_number = 1;
-  main.parent_form = 0;
-  main.parent_copy = 0;
-  main.parent_line = 0;
-  main.second_parent_line = 0;
-  copy_text(main.line_label, "   ", 3);
-  main.next_copy = 0;
-  main.chain_depth = 0;
-  main.work_file_position = -1;
-  fill_text(main.description, ' ', 20);
-}
-
 void start_new_return(int main_form) {
+  g_ui.message_pending = 0;
   begin_new_return(main_form);
   edit_form_copy(0);
 }

@@ -8,10 +8,10 @@
 
 #include <cstring>
 
-#include "app/program.h"
 #include "files/return_directory.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
+#include "files/return_memory.h"
 #include "money/money.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"

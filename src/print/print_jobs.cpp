@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-#include "app/program.h"
 #include "calc/recalc.h"
 #include "editor/copies.h"
 #include "files/return_dialogs.h"
 #include "files/return_directory.h"
 #include "files/return_directory_screen.h"
 #include "files/return_identity.h"
+#include "files/return_memory.h"
 #include "money/money.h"
 #include "print/field_codes.h"
 #include "print/print_engine.h"
@@ -337,7 +337,10 @@ int print_from_disk() {
       std::memset(g_return_id.name, ' ', 8);
       std::memcpy(g_return_id.name, names[i], std::strlen(names[i]));
       g_return_id.name[8] = 0;
-      if (!prepare_work_file('2')) break;
+      if (MessageCode refused = prepare_work_file('2')) {
+        show_message(refused);
+        break;
+      }
       // A return that cannot be loaded has had its message; the job goes
       // on with the next.
       if (load_return() != 0) continue;

@@ -19,10 +19,11 @@
 
 #include "app/program.h"
 #include "calc/result_cells.h"
-#include "files/return_directory_screen.h"
 #include "files/return_dialogs.h"
+#include "files/return_directory_screen.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
+#include "files/return_memory.h"
 #include "money/money.h"
 #include "platform/clock.h"
 #include "platform/console.h"
