@@ -1,21 +1,16 @@
-// The spine of the program: start-up in its fixed order, the main menu, the
-// return menu, the work file's preparation and the orderly end.
+// The spine of the program: start-up (the screen around the engine's own),
+// the main menu, the return menu and the orderly end.
 #include "app/program.h"
-
-#include <strings.h>
 
 #include <cstring>
 
 #include "app/menu_targets.h"
-#include "calc/result_cells.h"
 #include "editor/editor_state.h"
-#include "federal/transfer_area.h"
+#include "engine/engine.h"
 #include "files/return_identity.h"
 #include "files/return_memory.h"
 #include "money/money.h"
 #include "platform/console.h"
-#include "print/print_engine.h"
-#include "print/printer_driver.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
@@ -28,8 +23,6 @@
 ProgramState g_program;
 
 namespace {
-
-constexpr int kNoMemory = 0;  // allocate_form_memory's failure result
 
 // The menu pages of the main menu screens file.
 constexpr int kTitlePage = 1;
@@ -85,6 +78,25 @@ void fatal_error(MessageCode code) {
   console_end(8);
 }
 
+namespace {
+
+// The screen's steps between the engine's: the driver's notice on row 24,
+// the cursor hidden from then on, and the definitions' status texts; then,
+// once the memory is ready, the screen cleared for the menus.
+void show_driver_notice(MessageCode notice) {
+  if (notice) show_message(notice);
+  save_cursor_shape();
+  hide_cursor();
+  g_definition_notice = {show_status, clear_status};
+}
+
+void clear_for_menus() {
+  g_ui.current_attr = g_attrs.normal;
+  clear_window(0, 1, 1, 25, 80);
+}
+
+}  // namespace
+
 void initialise_program(const char* program_path) {
   // The video layer: the console keeps an 80x25 colour text screen.
   reset_console_screen();
@@ -93,58 +105,8 @@ void initialise_program(const char* program_path) {
   g_critical_error_hook = critical_error_handler;
   g_program.last_device_error = 255;
 
-  g_program.program_drive = dos_current_drive();
-  dos_current_directory(g_program.program_directory, kDosPathMax);
-
-  // The program's own directory becomes current, so data files are opened by
-  // bare name from here on.
-  char directory[kDosPathMax];
-  copy_text(directory, program_path ? program_path : "", kDosPathMax - 1);
-  for (char* p = directory; *p; ++p)
-    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
-  char* last_backslash = std::strrchr(directory, '\\');
-  if (last_backslash) {
-    if (last_backslash == directory) last_backslash[1] = '\0';
-    else *last_backslash = '\0';
-  } else {
-    directory[0] = '\0';
-  }
-  if (directory[0] != '\0' && strcasecmp(directory, g_program.program_directory) != 0) {
-    g_program.program_drive = directory[0] - 'A';
-    copy_text(g_program.program_directory, directory, kDosPathMax - 1);
-    dos_select_drive(g_program.program_drive);
-    dos_change_directory(directory);
-  }
-
-  clear_control_codes();
-  reset_print_engine();
-
-  // Defaults first, so that a settings file missing some records (an older
-  // or damaged one) leaves those settings usable rather than zero, which
-  // would draw the whole screen black on black.
-  default_settings();
-  DosFile* options = dos_open("ZI93.OPT", "r");
-  if (options) load_settings(options);
-  load_printer_driver();
-
-  save_cursor_shape();
-  hide_cursor();
-
-  g_definition_notice = {show_status, clear_status};
-  if (!load_form_catalog()) fatal_error(kMsgProgramDisk);
-  blank_return_identity();
-  g_return_directory.stale = 1;
-  if (allocate_form_memory() == kNoMemory) fatal_error(kMsgNoMemory);
-
-  g_ui.current_attr = g_attrs.normal;
-  clear_window(0, 1, 1, 25, 80);
-
-  copy_text(g_store.screens_file_name, kMainScreensFile, 12);
-  if (!load_form(kMenuForm)) {
-    default_settings();
-    if (!load_form(kMenuForm)) fatal_error(kMsgProgramDisk);
-  }
-  make_path(g_work_file.path, g_settings.temp_dir, "TEMP!", ".S93");
+  MessageCode fatal = 0;
+  if (!start_engine(program_path, {show_driver_notice, clear_for_menus}, &fatal)) fatal_error(fatal);
 }
 
 void run_main_menu(char initial_key) {
