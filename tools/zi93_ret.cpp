@@ -54,8 +54,8 @@
 #include <vector>
 
 #include "app/program.h"
+#include "calc/line_checks.h"
 #include "calc/recalc.h"
-#include "editor/validation.h"
 #include "federal/transfer.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
@@ -258,7 +258,9 @@ int apply_assignments(const std::vector<Assignment>& assignments) {
     if (!seen) touched.push_back(copy);
   }
   for (int k : touched) {
-    if (k >= 1) set_copy_label(g_copies.entries[k].form, k);
+    if (k >= 1) {
+      if (MessageCode trouble = set_copy_label(g_copies.entries[k].form, k)) show_message(trouble);
+    }
     // A copy that could not be swapped in was not computed: saving now
     // would store figures that do not follow from the entries.
     if (MessageCode trouble = recalculate(k)) {
