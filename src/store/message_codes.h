@@ -64,3 +64,8 @@ enum : MessageCode {
 // be taken for a message that is shown.
 constexpr MessageCode kMsgLeftByUser = 0xFFFF;
 static_assert(kMsgLeftByUser >= kMessageCount);
+
+// The message's entry: its beep digit ("0" = no beep), then the text shown.
+// Codes without an entry (38, 47) and codes outside the table (such as
+// kMsgLeftByUser) give "".
+const char* message_entry(MessageCode code);

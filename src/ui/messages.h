@@ -5,10 +5,6 @@
 
 #include "store/message_codes.h"
 
-// The entry text: beep digit first, then the text shown. Codes without an
-// entry (38, 47) are empty.
-const char* message_entry(MessageCode code);
-
 void show_message(MessageCode code);
 
 // Shows the message a failed work-file transfer left in the store, if any,
