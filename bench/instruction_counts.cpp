@@ -38,6 +38,7 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
+#include "screens/print_questions_screen.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
@@ -176,8 +177,8 @@ __attribute__((noinline)) void measured_recalculation() { recalculate_all(); }
 __attribute__((noinline)) void measured_editing() { edit_form_copy(0); }
 
 __attribute__((noinline)) int measured_printing() {
-  int result = print_return();
-  return close_print_output() && result == kJobDone;
+  const MessageCode result = print_return(g_print_job.copies, screen_print_questions());
+  return close_print_output() == 0 && result == kJobDone;
 }
 
 }  // namespace

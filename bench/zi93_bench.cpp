@@ -22,6 +22,7 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
+#include "screens/print_questions_screen.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/definitions.h"
@@ -97,13 +98,13 @@ void BM_PrintExampleReturn(benchmark::State& state) {
     state.SkipWithError("no scratch directory");
     return;
   }
-  load_printer_driver();
+  read_printer_driver();
   set_print_option(kOptPrintToFile, 'Y');
   std::memcpy(g_return_id.name, "TAX     ", 9);
   compile_init_string();
   for (auto _ : state) {
     set_print_option(kOptPrintChoice, '1');
-    benchmark::DoNotOptimize(print_return());
+    benchmark::DoNotOptimize(print_return(g_print_job.copies, screen_print_questions()));
     close_print_output();
   }
   char output[PATH_MAX];

@@ -1,28 +1,38 @@
 #!/usr/bin/env bash
-# Checks that the layers below the screen reach only downwards: nothing in
-# the store, the calculations, the amounts, the federal data or the format
-# part of the return files includes a header of the screens (ui, editor,
-# app), directly or through the headers it includes. Prints each offending
-# chain and fails; prints nothing and succeeds when the layers are clean.
+# Checks the order of the layers: every file of src/ includes, directly or
+# through the headers it includes, only headers of its own rank or below.
+# Prints each offending chain and fails; prints nothing and succeeds when
+# the order holds.
 #
 #   tools/check_layers.sh [source directory]   (default: this tree's src)
 set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 
-# Every file of these folders is checked.
-lower_folders=(store calc money federal)
+# Files that still reach above their rank, each until its screen half or
+# its engine half has moved to where it belongs. An entry is removed with
+# the move; an entry whose file has become clean fails the check, so the
+# list only shrinks.
+still_to_be_moved=(
+  engine/engine.cpp              # the program's place leaves app
+  files/return_memory.cpp        # the federal transfer area moves into store
+  help/help_text.cpp             # the viewer's drawing goes to screens
+  money/money.cpp                # the rounding choice becomes money's own setting
+  print/print_engine.cpp         # the word dictionary moves below the screens
+  settings/settings.cpp          # the program's place and the colours leave app and ui
+  settings/work_file_move.cpp    # the move returns its message instead of showing it
+  store/copies.cpp               # the work file's place and mode move into the work file
+  store/copy_table.cpp           # the result cells move into store
+)
 
-# In src/files the dialogs that ask for names and the screens that show
-# lists are named *_dialogs.* and *_screen.*; every other file there is the
-# headless part (the return file format, safe save, directory reading) and
-# is checked.
-files_format_part=()
-while IFS= read -r path; do
-  files_format_part+=("${path#"$src"/}")
-done < <(find "$src/files" -type f \( -name '*.h' -o -name '*.cpp' \) \
-           ! -name '*_dialogs.*' ! -name '*_screen.*' 2>/dev/null | sort)
-
-screen_pattern='^(ui|editor|app)/'
+# The rank of each folder of src/. A file may include headers of its own
+# rank and below. Settings sit above the amounts and the store because the
+# options file holds what those read. Screens and editor share a rank: the
+# editor opens the dialogs, and the dialogs use the editor's list of copies.
+# A file directly in src/ (the program's main) ranks with app. A folder
+# missing here fails the check, so every new folder is given its place.
+declare -A rank=([platform]=0 [money]=1 [store]=2 [settings]=3 [calc]=4 [files]=5 [federal]=6 [print]=6
+                 [help]=7 [engine]=8 [ui]=9 [screens]=10 [editor]=10 [app]=11)
+top_rank=11
 
 # Sets tidied to the path with its "." and ".." steps and doubled slashes
 # taken out: "calc/../ui//screen.h" is "ui/screen.h".
@@ -37,6 +47,23 @@ tidy_path() {
     esac
   done
   tidied="${kept[*]}"
+}
+
+# Sets ranked to the rank of a path from the top of the tree, or to "" when
+# its first part is no ranked folder: a header without a folder, such as a
+# generated one or the system's, or a system header like <sys/stat.h>.
+rank_of() {
+  ranked=
+  [[ $1 == */* ]] && ranked=${rank[${1%%/*}]:-}
+  return 0
+}
+
+# Sets ranked to the rank of a file of the tree: its folder's, or top_rank
+# for a file directly in src/; "" when its folder has none.
+rank_of_file() {
+  ranked=$top_rank
+  [[ $1 == */* ]] && ranked=${rank[${1%%/*}]:-}
+  return 0
 }
 
 # The includes of a file as paths from the top of the tree. A quoted name is
@@ -56,10 +83,14 @@ includes_of() {
                   -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/a \1/p' "$src/$file")
 }
 
-# Prints "file: a -> b -> screen header" for every screen header the file
-# reaches; each header is followed once per file checked.
+# Prints "file: includes a -> b -> header (rank N above rank M)" for every
+# header of the tree above the file's rank that the file reaches; each
+# header is followed once per file checked. Headers not in the tree (the
+# generated ones, the system's) pass.
 check_file() {
-  local start=$1
+  local start=$1 ranked
+  rank_of_file "$start"
+  local own=$ranked
   local -A seen=()
   local -a queue=("$start")
   local -A via=()
@@ -73,39 +104,55 @@ check_file() {
       [ -n "${seen[$name]:-}" ] && continue
       seen[$name]=1
       via[$name]=$current
-      if [[ $name =~ $screen_pattern ]]; then
+      rank_of "$name"
+      if [ -n "$ranked" ] && [ "$ranked" -gt "$own" ]; then
         local chain=$name step=$current
         while [ "$step" != "$start" ]; do
           chain="$step -> $chain"
           step=${via[$step]}
         done
-        printf '%s: includes %s\n' "$start" "$chain"
+        printf '%s: includes %s (rank %s above rank %s)\n' "$start" "$chain" "$ranked" "$own"
         found=1
-      elif [ -f "$src/$name" ]; then
-        # Headers outside the tree (generated ones) include nothing of it.
-        queue+=("$name")
       fi
+      # Headers outside the tree include nothing of it.
+      [ -f "$src/$name" ] && queue+=("$name")
     done < <(includes_of "$current")
   done
   return $found
 }
 
+# The list is of this tree's files; a tree given to check (the check's own
+# tests) is checked without it.
+declare -A listed=()
 status=0
-checked=()
-for folder in "${lower_folders[@]}"; do
-  [ -d "$src/$folder" ] || continue
-  while IFS= read -r path; do
-    checked+=("${path#"$src"/}")
-  done < <(find "$src/$folder" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
-done
-for name in "${files_format_part[@]}"; do
-  [ -f "$src/$name" ] && checked+=("$name")
-done
+if [ $# -eq 0 ]; then
+  for name in "${still_to_be_moved[@]}"; do
+    listed[$name]=1
+    if [ ! -f "$src/$name" ]; then
+      printf '%s: no such file; delete it from still_to_be_moved\n' "$name"
+      status=1
+    fi
+  done
+fi
 
-for name in "${checked[@]}"; do
+while IFS= read -r path; do
+  name=${path#"$src"/}
+  rank_of_file "$name"
+  if [ -z "$ranked" ]; then
+    printf '%s: folder %s has no rank\n' "$name" "${name%%/*}"
+    status=1
+    continue
+  fi
+  if [ -n "${listed[$name]:-}" ]; then
+    if check_file "$name" >/dev/null; then
+      printf '%s: reaches no higher layer now; delete it from still_to_be_moved\n' "$name"
+      status=1
+    fi
+    continue
+  fi
   check_file "$name" || status=1
-done
+done < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 if [ $status -ne 0 ]; then
-  echo "check_layers: a lower layer reaches the screens (ui, editor, app)" >&2
+  echo "check_layers: a file reaches a layer above its own" >&2
 fi
 exit $status

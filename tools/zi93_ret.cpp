@@ -71,6 +71,7 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
+#include "screens/print_questions_screen.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
@@ -306,7 +307,7 @@ int print_as_menu_does(const PrintRequest& request) {
   if (request.other_mode) set_print_option(kOptOtherMode, request.other_mode);
   if (request.printer) {
     g_settings.printer.printer_kind = request.printer;
-    load_printer_driver();
+    if (MessageCode message = read_printer_driver()) show_message(message);
   }
   set_print_option(kOptPrintChoice, '1');
   set_print_option(kOptPause, 'N');
@@ -319,9 +320,9 @@ int print_as_menu_does(const PrintRequest& request) {
   }
   g_settings.printer.printer_port = '1';
   compile_init_string();
-  const int result = print_return();
-  const int whole = close_print_output();
-  return result == kJobDone && whole;
+  const MessageCode result = print_return(g_print_job.copies, screen_print_questions());
+  const MessageCode closed = close_print_output();
+  return result == kJobDone && closed == 0;
 }
 
 // The printed bytes in raw, read from its start, drawn as the pages of the

@@ -2,15 +2,22 @@
 // the main menu, the return menu and the orderly end.
 #include "app/program.h"
 
+#include <cstdio>
 #include <cstring>
 
-#include "app/menu_targets.h"
 #include "editor/editor_state.h"
+#include "editor/form_editor.h"
 #include "engine/engine.h"
 #include "files/return_identity.h"
 #include "files/return_memory.h"
 #include "money/money.h"
 #include "platform/console.h"
+#include "screens/federal_link.h"
+#include "screens/file_maintenance_menu.h"
+#include "screens/print_dialogs.h"
+#include "screens/return_dialogs.h"
+#include "screens/return_list.h"
+#include "screens/setup_menu.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
@@ -72,8 +79,39 @@ void critical_error_handler(int device_error_code) {
   g_program.last_device_error = static_cast<uint16_t>(device_error_code & 0x0F);
 }
 
+namespace {
+
+// The file a failed start-up load could not use, named on the message row
+// after the message and, with its host path, on standard error: "Program disk not in B: or not installed" alone does not
+// say which of the program's files to put back.
+void name_troubled_file(MessageCode code) {
+  const DataFileTrouble& trouble = g_data_file_trouble;
+  const char* message = message_entry(code);
+  message = message[0] != '\0' ? message + 1 : message;
+  char note[kDosPathMax * 4 + 160];
+  if (code != kMsgProgramDisk || trouble.name[0] == '\0') {
+    std::snprintf(note, sizeof note, "ZI93: %s", message);
+    console_set_end_note(note);
+    return;
+  }
+  char shown[kScreenCols + 1];
+  std::snprintf(shown, sizeof shown, "(%s %s)", trouble.name,
+                trouble.damaged ? "damaged" : "not found");
+  add_to_message(code, shown);
+  // The program directory is the current one: the bare name is the file.
+  char host_path[kDosPathMax * 4];
+  if (!dos_to_host_path(trouble.name, host_path, sizeof host_path))
+    copy_text(host_path, trouble.name, sizeof trouble.name - 1);
+  std::snprintf(note, sizeof note, "ZI93: %s: %s %s", message, host_path,
+                trouble.damaged ? "is damaged" : "was not found");
+  console_set_end_note(note);
+}
+
+}  // namespace
+
 void fatal_error(MessageCode code) {
   show_message(code);
+  name_troubled_file(code);
   show_cursor();
   console_end(8);
 }

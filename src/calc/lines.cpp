@@ -1,3 +1,5 @@
+// Reading and writing a line's value by reference, in the data area that
+// holds the line's form.
 #include "calc/lines.h"
 
 #include "platform/bytes.h"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/return_identity.h"
 #include "form_lines.h"
 #include "platform/bytes.h"
 #include "platform/console.h"
@@ -230,6 +231,9 @@ void calculator_on_line(int form, int line) {
     return;
   }
   int kind = record->kind & kKindCodeMask;
+  Amount before = read_slot(record->value);
   if (is_amount_kind(*record)) store_slot(record->value, value);
   else if (kind == kKindN) store_slot(record->value, value / 100);
+  // A result that changed the line is an edit of the return like typing.
+  if (read_slot(record->value) != before) g_return_id.saved = 0;
 }

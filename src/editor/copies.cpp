@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/menu_targets.h"
+#include "editor/form_editor.h"
 #include "editor/editor_state.h"
 #include "editor/result_line.h"
 #include "files/return_identity.h"
@@ -24,7 +24,6 @@ CopiesListState g_copies_list;
 
 namespace {
 
-constexpr int kTitleScreen = 1;
 constexpr int kScreenTop = 2;
 constexpr int kScreenBottom = 23;
 constexpr int kRightEdge = 80;
@@ -379,7 +378,8 @@ void draw_check_list(int screen, int top, int current) {
   }
   g_ui.current_attr = g_attrs.clear;
   clear_window(0, kScreenTop, 1, kScreenBottom, kRightEdge);
-  draw_screen(kMenuForm, kTitleScreen, 1);
+  // The lists are drawn on a clean screen: the title banner of the menus
+  // does not belong behind a list of the return's forms.
   draw_screen(kMenuForm, kCheckListPage, 1);
   draw_screen(kMenuForm, screen, 1);
   draw_page_hints(top, g_check_list.count, kCheckListPageRows, kCheckPageUpColumn, kCheckPageDownColumn);

@@ -9,7 +9,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/menu_targets.h"
+#include "help/help.h"
+#include "screens/print_dialogs.h"
+#include "screens/federal_import.h"
+#include "screens/file_maintenance_menu.h"
+#include "screens/help_menu.h"
+#include "screens/setup_menu.h"
 #include "calc/form_calcs.h"
 #include "calc/line_checks.h"
 #include "calc/lines.h"
@@ -19,7 +24,7 @@
 #include "editor/copies.h"
 #include "editor/editor_state.h"
 #include "editor/result_line.h"
-#include "files/return_dialogs.h"
+#include "screens/return_dialogs.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
 #include "money/money.h"
@@ -702,6 +707,9 @@ void edit_form_copy(int copy_index) {
     } else {
       select_form(frame.form);
       result = edit_field(frame.line);
+      // The field editor serves the settings screens too; only a line of
+      // the return changes what a save would write.
+      if (g_entry.stored) g_return_id.saved = 0;
     }
     StoredValue before = stored_value(frame);
     // A line whose value comes from its supporting copy takes no typing, nor

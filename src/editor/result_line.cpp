@@ -27,13 +27,20 @@ void show_trouble(MessageCode trouble) {
 }  // namespace
 
 MessageCode recalculate_with_notice() {
-  g_ui.current_attr = static_cast<uint8_t>(g_attrs.message | kIntensityBit);
-  clear_notice_row();
-  put_text(kNoticeRow, kNoticeColumn, kRecalculatingNotice);
-  console_present();
+  // The notice is work in progress, like a status text: a message still
+  // waiting to be read (one that refused what was asked) keeps the row.
+  bool notice = !g_ui.message_pending;
+  if (notice) {
+    g_ui.current_attr = static_cast<uint8_t>(g_attrs.message | kIntensityBit);
+    clear_notice_row();
+    put_text(kNoticeRow, kNoticeColumn, kRecalculatingNotice);
+    console_present();
+  }
   MessageCode trouble = recalculate_all();
-  g_ui.current_attr = g_attrs.clear;
-  clear_notice_row();
+  if (notice) {
+    g_ui.current_attr = g_attrs.clear;
+    clear_notice_row();
+  }
   show_trouble(trouble);
   return 0;
 }

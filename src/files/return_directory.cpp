@@ -1,7 +1,7 @@
 // The cached list of one directory's saved files: reading the directory
 // into ReturnDirectory, its sort orders, and the texts of the DOS date and
 // time words. Nothing here draws; the list screen is
-// return_directory_screen.cpp.
+// screens/return_list.cpp.
 #include "files/return_directory.h"
 
 #include <cstring>

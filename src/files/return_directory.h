@@ -1,7 +1,7 @@
 // The cached list of one directory's saved files that every file command
 // starts from: reading a directory into ReturnDirectory, with its sort
 // orders, and the texts of DOS date and time words. Nothing here draws: the
-// list screen and the picker are in return_directory_screen.h.
+// list screen and the picker are in screens/return_list.h.
 #pragma once
 #include <cstdint>
 

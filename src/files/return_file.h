@@ -3,7 +3,7 @@
 // return, and the reading of a saved file's header for the return lists.
 // Nothing here draws or asks: failures come back as message codes, so that
 // printing and file maintenance can load and save returns without a screen.
-// The dialogs around these are in return_dialogs.h.
+// The dialogs around these are in screens/return_dialogs.h.
 //
 // A file is a sequence of records, all numbers little-endian:
 //

@@ -1,11 +1,18 @@
 // The console cell buffer and the dispatch to the installed driver.
 #include "platform/console.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 ConsoleScreen g_screen;
 
 namespace {
+struct ConsoleEndNote {
+  char text[256];
+};
+ConsoleEndNote g_end_note;
+
 void null_present() {}
 int null_key_waiting() { return 0; }
 KeyCode null_read_key() { return kKeyEsc; }
@@ -14,7 +21,10 @@ void null_set_shift_state(uint16_t) {}
 void null_bell() {}
 void null_suspend() {}
 void null_resume() {}
-[[noreturn]] void null_end(int status) { std::exit(status); }
+[[noreturn]] void null_end(int status) {
+  write_console_end_note();
+  std::exit(status);
+}
 }  // namespace
 
 // Until a driver is installed (unit tests), the console draws into memory,
@@ -37,6 +47,16 @@ void console_resume() { g_console_driver.resume(); }
 void console_end(int status) {
   g_console_driver.end(status);
   std::exit(status);
+}
+
+void console_set_end_note(const char* text) {
+  std::snprintf(g_end_note.text, sizeof g_end_note.text, "%s", text ? text : "");
+}
+
+void write_console_end_note() {
+  if (g_end_note.text[0] == '\0') return;
+  std::fprintf(stderr, "%s\n", g_end_note.text);
+  std::fflush(stderr);
 }
 
 void reset_console_screen() {

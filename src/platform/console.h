@@ -62,5 +62,12 @@ void console_suspend();
 void console_resume();
 [[noreturn]] void console_end(int status);
 
+// A line for standard error at the end, after the terminal is the user's
+// again: why the program ended, where the last screen alone will not stay
+// in view (a fatal start-up error). Kept until the end; "" = none.
+void console_set_end_note(const char* text);
+// Drivers' ends write the note (and a line end) once the terminal is back.
+void write_console_end_note();
+
 // Clears g_screen to spaces in attribute 0x07, cursor at 0,0 with shape 6..7.
 void reset_console_screen();

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <cwchar>
 
 #include "platform/console.h"
@@ -280,10 +281,11 @@ int cells_equal(Cell a, Cell b) { return a.ch == b.ch && a.attr == b.attr; }
 void show_size_notice() {
   erase();
   attrset(A_NORMAL);
-  char text[160];
+  char text[320];
   std::snprintf(text, sizeof text,
                 "ZI93 needs a terminal of at least 80 x 25 characters; this one is %d x %d. "
-                "Please make it larger.",
+                "Please make it larger, or open one of 80 x 25 (xterm -geometry 80x25; "
+                "in tmux, tmux set status off frees the status line's row).",
                 COLS, LINES);
   // Broken at spaces where a word fits, so that it reads in a narrow window.
   int length = static_cast<int>(std::strlen(text));
@@ -569,6 +571,7 @@ void write_final_screen(FILE* out) {
   int was_active = g_term.active;
   leave_curses();
   if (was_active) write_final_screen(g_term.out);
+  write_console_end_note();
   std::exit(status);
 }
 
@@ -582,7 +585,57 @@ int open_terminal_fd() {
   return -1;
 }
 
+int can_address_cursor() {
+  char* move = tigetstr("cup");
+  return move != nullptr && move != reinterpret_cast<char*>(-1);
+}
+
+// How long a terminal asked to grow has to do it: a window manager answers
+// within a frame or two; one that ignores the request costs no more.
+constexpr int kGrowWaitMs = 300;
+
+long elapsed_ms(const struct timespec& since) {
+  struct timespec now = {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - since.tv_sec) * 1000L + (now.tv_nsec - since.tv_nsec) / 1000000L;
+}
+
+int window_size(struct winsize* size) {
+  return ioctl(g_term.fd, TIOCGWINSZ, size) == 0 && size->ws_row > 0 && size->ws_col > 0;
+}
+
+// A window smaller than the screen (80 x 24 is the usual default of
+// terminal programs) is asked to grow to it with the xterm window-size
+// request, and given a moment to do so. A terminal that ignores the
+// request leaves the size notice to say what is wanted. Only a smaller
+// window is asked, and only to grow: a larger one keeps its size.
+void ask_to_grow() {
+  struct winsize size = {};
+  if (g_term.linux_console || !window_size(&size)) return;
+  if (size.ws_row >= kScreenRows && size.ws_col >= kScreenCols) return;
+  int rows = size.ws_row < kScreenRows ? kScreenRows : size.ws_row;
+  int cols = size.ws_col < kScreenCols ? kScreenCols : size.ws_col;
+  char request[32];
+  int length = std::snprintf(request, sizeof request, "\033[8;%d;%dt", rows, cols);
+  std::fflush(g_term.out);
+  if (write(g_term.fd, request, static_cast<size_t>(length)) != length) return;
+  struct timespec start = {};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    long left = kGrowWaitMs - elapsed_ms(start);
+    if (left <= 0) break;
+    // The window change arrives as SIGWINCH, which wakes the pipe; the size
+    // is read again either way, in case the signal came before the poll.
+    struct pollfd wake = {g_term.wake_pipe[0], POLLIN, 0};
+    int ready = poll(&wake, 1, static_cast<int>(left < 50 ? left : 50));
+    if (ready < 0 && errno != EINTR) break;
+    if (window_size(&size) && size.ws_row >= kScreenRows && size.ws_col >= kScreenCols) break;
+  }
+  handle_resize();
+}
+
 [[noreturn]] void no_terminal(const char* why) {
+  leave_curses();
   const char* term = std::getenv("TERM");
   std::fprintf(stderr, "ZI93: cannot use the terminal (%s; TERM=%s).\n", why, term ? term : "");
   std::exit(8);
@@ -611,6 +664,9 @@ void install_terminal_console() {
   set_term(g_term.screen);
   g_term.active = 1;
   std::atexit(restore_at_exit);
+  // Without cursor addressing every cell lands after the one written
+  // before it, and of the whole screen only the key bar stays readable.
+  if (!can_address_cursor()) no_terminal("it cannot move the cursor");
 
   raw();
   noecho();
@@ -652,6 +708,8 @@ void install_terminal_console() {
       take_meta_mode();
     }
   }
+
+  ask_to_grow();
 
   g_console_driver = ConsoleDriver{terminal_present,      terminal_key_waiting,
                                    terminal_read_key,     terminal_shift_state,

@@ -167,6 +167,7 @@ void virtual_resume() {}
   dump_virtual_screen();
   std::fprintf(g_virtual.out, "--- end exit %d ---\n", status);
   std::fflush(g_virtual.out);
+  write_console_end_note();
   std::exit(status);
 }
 

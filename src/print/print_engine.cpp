@@ -11,13 +11,12 @@
 #include "files/return_identity.h"
 #include "money/money.h"
 #include "platform/bytes.h"
-#include "platform/console.h"
 #include "platform/dosfs.h"
-#include "platform/keys.h"
 #include "print/field_codes.h"
 #include "print/print_file_format.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
+#include "print/print_questions.h"
 #include "print/printer_driver.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
@@ -25,8 +24,6 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "ui/menus.h"
-#include "ui/messages.h"
-#include "ui/screen.h"
 
 PrintEngine g_print_engine;
 MissingLaserForms g_missing_laser_forms;
@@ -177,10 +174,6 @@ int line_is_empty(int line) {
   }
 }
 
-void show_page_text(int row, int column, const char* text) { put_text(row, column, text); }
-
-void show_page_character(int row, int column) { put_char(row, column, E.page_character); }
-
 const char* form_title() {
   if (E.form < 0 || E.form >= kFormCount || !g_catalog[E.form].title) return "";
   return g_catalog[E.form].title;
@@ -193,28 +186,16 @@ void page_start(uint8_t page_character) {
   E.data_only_lines = 0;
   E.page_lines = 1;
 
-  g_ui.current_attr = g_attrs.clear;
-  clear_window(0, 3, 1, 22, 80);
-  g_ui.current_attr = g_attrs.message;
+  const PrintProgress progress{kProgressPage, E.page_character, form_title(), g_return_id.name,
+                               g_print_output.to_file};
+  const PrintQuestions& questions = job_questions();
   if (print_option_is(kOptPause, 'Y')) {
-    show_page_text(11, 26, "Ready to print PAGE ");
-    show_page_character(11, 46);
-    show_page_text(11, 48, "of ");
-    show_page_text(11, 51, form_title());
-    show_page_text(13, 26, "Strike any key when ready...");
+    // What the page before left buffered is on paper before the user is
+    // asked to get ready.
     if (!flush_print_output()) check_output();
-    wait_key();
-    read_key();
-    g_ui.current_attr = g_attrs.clear;
-    clear_window(0, 11, 1, 13, 80);
-    g_ui.current_attr = g_attrs.message;
+    questions.wait_for_paper(questions.context, progress, nullptr);
   }
-  show_page_text(9, 26, "Working on tax return:");
-  show_page_text(9, 49, g_return_id.name);
-  show_page_text(11, 26, g_print_output.to_file ? "Building page " : "Printing page ");
-  show_page_character(11, 40);
-  show_page_text(11, 42, "of ");
-  show_page_text(11, 45, form_title());
+  questions.show_progress(questions.context, progress);
 
   // Field codes of the page before may have made another form active.
   if (!E.blank_forms &&
@@ -389,10 +370,7 @@ void run_print_command(uint8_t command) {
   E.at = E.size;
 }
 
-int esc_pressed() {
-  if (!console_key_pressed()) return 0;
-  return read_key() == kKeyEsc;
-}
+int esc_pressed() { return job_questions().stop_requested(job_questions().context); }
 
 // Opens the print file here, then on B:; its bytes into g_file_bytes.
 // -1 when it is in neither place (path holds the last one tried).
@@ -460,7 +438,7 @@ void include_laser_file(const char* name) {
   if (!file) {
     if (g_missing_laser_forms.count++ == 0)
       copy_text(g_missing_laser_forms.first, name, static_cast<int>(sizeof g_missing_laser_forms.first) - 1);
-    show_message(kMsgLaserNotInstalled);
+    tell_job(kMsgLaserNotInstalled);
     return;
   }
   uint8_t chunk[kLaserChunk];
@@ -530,7 +508,7 @@ int print_form_copy(int copy_or_form) {
     // A copy that cannot be brought in (its message shown) stops the job
     // rather than print another copy's values.
     if (!load_form(form)) {
-      show_message(kMsgProgramDisk);
+      tell_job(kMsgProgramDisk);
       return kPrintCopyNoData;
     }
     if (!select_copy(form, copy_or_form)) return kPrintCopyNoData;
@@ -552,10 +530,7 @@ int print_form_copy(int copy_or_form) {
   char path[kDosPathMax];
   int size = read_print_file(name, path);
   if (size < 0) {
-    g_ui.current_attr = g_attrs.message;
-    put_text(13, 26, "Error with    ");
-    put_text(13, 40, path);
-    show_message(E.actual_mode == '3' ? kMsgLaserNotInstalled : kMsgNoPrintFile);
+    tell_job(E.actual_mode == '3' ? kMsgLaserNotInstalled : kMsgNoPrintFile, path);
     return kPrintCopyNoFile;
   }
   return print_file_bytes(g_file_bytes, size);

@@ -6,29 +6,21 @@
 #include <cstring>
 
 #include "calc/recalc.h"
-#include "editor/copies.h"
-#include "files/return_dialogs.h"
-#include "files/return_directory.h"
-#include "files/return_directory_screen.h"
 #include "files/return_identity.h"
-#include "files/return_memory.h"
 #include "money/money.h"
 #include "print/field_codes.h"
 #include "print/print_engine.h"
 #include "print/print_marks.h"
-#include "print/print_menu.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
+#include "print/print_questions.h"
 #include "print/statements.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copy_table.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "ui/menus.h"
-#include "ui/messages.h"
-#include "ui/screen.h"
 
 const unsigned char kPrintOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 11, kStatementsMarker,
                                      10, 14, 15, 16, 18, kEndOfFormList};
@@ -38,14 +30,8 @@ const unsigned char kBlankFormList[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,
 namespace {
 
 constexpr int kEstimatedTaxRow = 10;
-constexpr int kCheckListHeading = 13;
 constexpr char kWholeReturn = '1';
 constexpr char kSelectedForms = '2';
-constexpr char kBlankForms = '4';
-
-char g_list_marks[kMaxCopies];       // the selection marks of the copy list
-unsigned char g_list_copies[kMaxCopies];
-int g_list_count = 0;
 
 int copies_setting() {
   if (print_option_is(kOptLaserExport, 'Y')) return 1;
@@ -53,32 +39,41 @@ int copies_setting() {
   return c >= '1' && c <= '9' ? c - '0' : 1;
 }
 
-void name_blank_return() {
-  int blank = 1;
-  for (int i = 0; i < 8; ++i) blank &= g_return_id.name[i] == ' ';
-  if (blank) std::memcpy(g_return_id.name, "TAX     ", 9);
-}
-
 // Stops the job on a result of the engine other than a finished copy.
 int stops_job(int result) { return result != kPrintCopyDone; }
 
-int job_result(int result) { return result == kPrintCopyEsc ? kPrintCopyEsc : kJobStopped; }
+// What stopped the job, from what stopped its copy: the message it was told.
+MessageCode job_result(int result) {
+  switch (result) {
+    case kPrintCopyEsc:
+      return kMsgLeftByUser;
+    case kPrintCopyNoFile:
+      return g_print_engine.actual_mode == '3' ? kMsgLaserNotInstalled : kMsgNoPrintFile;
+    case kPrintCopyLost:
+      if (g_print_output.failure) return g_print_output.failure;
+      return kMsgDisketteError;
+    default:
+      return static_cast<MessageCode>(result);
+  }
+}
 
 void select_whole_list() {
-  g_list_count = build_copy_list(g_list_copies);
-  for (int i = 0; i < g_list_count; ++i) g_list_marks[i] = static_cast<char>(kCheckMark);
+  PrintCopies& list = g_print_job.copies;
+  list.count = build_copy_list(list.copy);
+  for (int i = 0; i < list.count; ++i) list.mark[i] = static_cast<char>(kChosenMark);
 }
 
 // The selection marks onto the copy table entries.
 void mark_selected_copies() {
+  const PrintCopies& list = g_print_job.copies;
   std::memset(g_print_marks.selected, ' ', sizeof g_print_marks.selected);
-  for (int i = 0; i < g_list_count; ++i)
-    if (static_cast<uint8_t>(g_list_marks[i]) == kCheckMark && g_list_copies[i] < kMaxCopies)
-      g_print_marks.selected[g_list_copies[i]] = 'Y';
+  for (int i = 0; i < list.count; ++i)
+    if (static_cast<uint8_t>(list.mark[i]) == kChosenMark && list.copy[i] < kMaxCopies)
+      g_print_marks.selected[list.copy[i]] = 'Y';
 }
 
 // One pass over the print order; kJobDone, or what stopped it.
-int print_pass(int copies_in_a_row) {
+MessageCode print_pass(int copies_in_a_row) {
   clear_printed_marks();
   mark_selected_copies();
   build_print_names();
@@ -88,7 +83,7 @@ int print_pass(int copies_in_a_row) {
       g_print_engine.current_section = '1';
       g_print_engine.wanted_section = '1';
       for (int n = 0; n < copies_in_a_row; ++n) print_statements();
-      if (print_output_lost()) return kJobStopped;
+      if (print_output_lost()) return job_result(kPrintCopyLost);
       after_statements = 1;
       continue;
     }
@@ -112,63 +107,13 @@ int print_pass(int copies_in_a_row) {
   return kJobDone;
 }
 
-// The blank forms menu on the forms list page: the printable forms as
-// items; the rest of the page's slots are no items.
-int build_blank_menu() {
-  int n = 0;
-  for (const unsigned char* row = kBlankFormList; *row != kEndOfFormList; ++row) {
-    const FormEntry& entry = g_catalog[*row];
-    if (entry.definition_offset == 0) continue;
-    if (entry.print_code != 'N' && *row != kEstimatedTaxRow) continue;
-    if (!set_pick_slot(n, *row, 0)) break;
-    ++n;
-  }
-  clear_pick_slots(n);
-  return n;
-}
-
-void draw_blank_menu() {
-  reset_key_bar();
-  set_key_label(kKeyF10, kLabelReturn);
-  draw_key_bar();
-  g_ui.current_attr = g_attrs.clear;
-  clear_window(0, 2, 1, 23, 80);
-  select_form(kMenuForm);
-  g_ui.current_attr = g_attrs.menu;
-  draw_screen(kMenuForm, kPickPage, 1);
-  draw_screen(kMenuForm, kCheckListHeading, 1);
-  g_ui.current_attr = g_attrs.menu_key;
-  put_char_repeat(4, 11, ' ', 59);
-  g_ui.current_attr = g_attrs.menu;
-  put_char_repeat(5, 11, ' ', 59);
-  g_ui.current_attr = g_attrs.menu_key;
-  put_text(4, 29, "PRINT BLANK TAX FORMS");
-}
-
-struct RememberedSettings {
-  char choice, main_mode, other_mode, underline, to_file;
-  int16_t horizontal, vertical;
-};
-
-RememberedSettings remember_settings() {
-  const PrinterSettings& p = g_settings.printer;
-  return RememberedSettings{print_option(kOptPrintChoice), print_option(kOptMainMode),
-                            print_option(kOptOtherMode),   print_option(kOptUnderline),
-                            print_option(kOptPrintToFile), p.horizontal_offset_value,
-                            p.vertical_offset_value};
-}
-
-void restore_settings(const RememberedSettings& r) {
-  set_print_option(kOptPrintChoice, r.choice);
-  set_print_option(kOptMainMode, r.main_mode);
-  set_print_option(kOptOtherMode, r.other_mode);
-  set_print_option(kOptUnderline, r.underline);
-  set_print_option(kOptPrintToFile, r.to_file);
-  g_settings.printer.horizontal_offset_value = r.horizontal;
-  g_settings.printer.vertical_offset_value = r.vertical;
-}
-
 }  // namespace
+
+void name_blank_return() {
+  int blank = 1;
+  for (int i = 0; i < 8; ++i) blank &= g_return_id.name[i] == ' ';
+  if (blank) std::memcpy(g_return_id.name, "TAX     ", 9);
+}
 
 int build_copy_list(unsigned char* copies) {
   int count = 0;
@@ -197,158 +142,89 @@ void apply_laser_export() {
   set_print_option(kOptUnderline, 'N');
 }
 
-int laser_mode_refusal() {
+MessageCode laser_mode_refusal() {
   const int laser = main_form_mode() == '3' || other_form_mode() == '3';
   return laser && !is_hp_family(g_settings.printer.printer_kind) ? kMsgLaserNeedsHp : 0;
 }
 
-namespace {
-
-// 1 after showing why the job may not start.
-int refuse_laser_without_hp() {
-  const int refusal = laser_mode_refusal();
-  if (refusal) show_message(static_cast<MessageCode>(refusal));
-  return refusal != 0;
-}
-
-}  // namespace
-
-int print_return() {
-  // The figures on paper are those of the whole return: a copy computed on
-  // its own leaves a sibling that reads its results behind, and a saved
-  // file holds what was current when it was written. Done before the copy
-  // list is built, since the main form may remove its worksheet.
+MessageCode begin_print_return(const PrintQuestions& questions) {
+  g_print_job.questions = &questions;
   if (MessageCode trouble = recalculate_all()) {
-    show_message(trouble);
-    return kJobStopped;
+    tell_job(trouble);
+    return trouble;
   }
   apply_laser_export();
-  if (refuse_laser_without_hp()) return kJobStopped;
+  if (MessageCode refusal = laser_mode_refusal()) {
+    tell_job(refusal);
+    return refusal;
+  }
   g_missing_laser_forms = MissingLaserForms{};
+  questions.begin_job(questions.context);
+  return kJobDone;
+}
+
+MessageCode print_begun_return(const PrintCopies& chosen, const PrintQuestions& questions) {
+  g_print_job.questions = &questions;
   const int copies = copies_setting();
   const int per_form = print_option_is(kOptCopiesPerForm, 'Y');
   const int passes = per_form ? 1 : copies;
   const int in_a_row = per_form ? copies : 1;
   for (int pass = 0; pass < passes; ++pass) {
     if (pass == 0) {
-      g_ui.message_pending = 0;
-      clear_status();
       if (print_option_is(kOptPrintChoice, kSelectedForms)) {
-        KeyCode key = check_copies(kCheckListHeading);
-        if (key == kKeyEsc || key == kKeyF10) return kJobStopped;
-        g_list_count = g_check_list.count;
-        for (int i = 0; i < g_list_count; ++i) {
-          g_list_copies[i] = g_check_list.copy[i];
-          g_list_marks[i] = g_check_list.mark[i];
-        }
+        if (&chosen != &g_print_job.copies) g_print_job.copies = chosen;
       } else {
         select_whole_list();
       }
-      if (!open_print_output()) return kJobStopped;
+      if (MessageCode trouble = open_print_output(questions)) return trouble;
     }
-    const int result = print_pass(in_a_row);
+    const MessageCode result = print_pass(in_a_row);
     if (result != kJobDone) return result;
   }
   return kJobDone;
 }
 
-int print_blank_forms() {
+MessageCode print_return(const PrintCopies& chosen, const PrintQuestions& questions) {
+  if (MessageCode trouble = begin_print_return(questions)) return trouble;
+  return print_begun_return(chosen, questions);
+}
+
+MessageCode begin_blank_forms(const PrintQuestions& questions) {
+  g_print_job.questions = &questions;
   apply_laser_export();
-  if (refuse_laser_without_hp()) return kJobStopped;
+  if (MessageCode refusal = laser_mode_refusal()) {
+    tell_job(refusal);
+    return refusal;
+  }
   g_missing_laser_forms = MissingLaserForms{};
   name_blank_return();
-  if (!open_print_output()) return kJobStopped;
-  int result = kJobDone;
-  if (!load_form(kMenuForm)) {
-    show_message(kMsgProgramDisk);
-    result = kJobStopped;
-  } else {
-    build_blank_menu();
-    clear_pick_marks();
-    draw_blank_menu();
-    g_menu_position = 0;
-    if (pick_form(kPickPage) < 0) {
-      result = kJobStopped;
-    } else {
-      // As for a return: one copy under the laser data export, and a
-      // copies value outside 1..9 counts as one.
-      const int copies = copies_setting();
-      for (int n = 0; n < kPickSlotCount && result == kJobDone; ++n) {
-        const int form = g_pick_form_numbers[n];
-        if (form <= 0 || form >= kFormCount || !g_pick_marks[form]) continue;
-        set_print_class(form);
-        for (int k = 0; k < copies; ++k) {
-          const int printed = print_form_copy(form);
-          if (printed == kPrintCopyEsc) break;
-          if (printed != kPrintCopyDone) {
-            result = kJobStopped;
-            break;
-          }
-        }
-      }
-    }
-  }
-  set_print_option(kOptPrintChoice, kWholeReturn);
-  if (!close_print_output()) result = kJobStopped;
-  return result;
+  return open_print_output(questions);
 }
 
-void print_from_editor() {
-  if (print_menu() != kKeyF2) return;
-  apply_laser_export();
-  // Refused before the printer is asked after.
-  if (refuse_laser_without_hp() || !printer_ready()) return;
-  name_blank_return();
-  compile_init_string();
-  if (print_option_is(kOptPrintChoice, kBlankForms)) {
-    print_blank_forms();
-    return;
-  }
-  print_return();
-  close_print_output();
-}
-
-int print_from_disk() {
-  char marks[kDirectoryEntryMax];
-  const MessageCode chosen = choose_files(g_settings.data_dir, ".NY3", kListPrint, marks);
-  if (chosen == kMsgNoReturnsFound) return 0;
-  if (chosen != 0) return 1;
-  int marked = 0;
-  for (int e = 0; e < g_return_directory.count; ++e) marked += marks[e] != kMarkBlank;
-  if (marked && print_menu() != kKeyF2) return 1;
-  const RememberedSettings remembered = remember_settings();
-  apply_laser_export();
-  if (refuse_laser_without_hp() || !printer_ready()) {
-    restore_settings(remembered);
-    return 1;
-  }
-  if (print_option_is(kOptPrintChoice, kBlankForms)) {
-    compile_init_string();
-    print_blank_forms();
-  } else {
-    // The list may be read again by a load; the names are kept first.
-    char names[kDirectoryEntryMax][kDirectoryNameSlot];
-    int count = 0;
-    for (int e = 0; e < g_return_directory.count; ++e)
-      if (marks[e] != kMarkBlank) copy_text(names[count++], g_return_directory.entries[e].name, 8);
-    for (int i = 0; i < count; ++i) {
-      compile_init_string();
-      reset_return();
-      std::memset(g_return_id.name, ' ', 8);
-      std::memcpy(g_return_id.name, names[i], std::strlen(names[i]));
-      g_return_id.name[8] = 0;
-      if (MessageCode refused = prepare_work_file('2')) {
-        show_message(refused);
+MessageCode print_blank_forms(const unsigned char* forms, int count, const PrintQuestions& questions) {
+  g_print_job.questions = &questions;
+  MessageCode result = kJobDone;
+  // As for a return: one copy under the laser data export, and a copies
+  // value outside 1..9 counts as one.
+  const int copies = copies_setting();
+  for (int n = 0; n < count && result == kJobDone; ++n) {
+    const int form = forms[n];
+    if (form <= 0 || form >= kFormCount) continue;
+    set_print_class(form);
+    for (int k = 0; k < copies; ++k) {
+      const int printed = print_form_copy(form);
+      if (printed == kPrintCopyEsc) break;
+      if (printed != kPrintCopyDone) {
+        result = job_result(printed);
         break;
       }
-      // A return that cannot be loaded has had its message; the job goes
-      // on with the next.
-      if (load_return() != 0) continue;
-      const int result = print_return();
-      const int whole = close_print_output();
-      if (result != kJobDone || !whole) break;
     }
   }
-  restore_settings(remembered);
-  return 1;
+  return end_blank_forms(result);
+}
+
+MessageCode end_blank_forms(MessageCode result) {
+  set_print_option(kOptPrintChoice, kWholeReturn);
+  const MessageCode closed = close_print_output();
+  return result != kJobDone ? result : closed;
 }

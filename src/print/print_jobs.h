@@ -3,6 +3,8 @@
 // attached statements, the number of copies and passes, and how a job
 // opens and ends its output.
 #pragma once
+#include "print/print_questions.h"
+#include "store/message_codes.h"
 
 // The order in which a return's forms print; kStatementsMarker stands for
 // the attached statements, kEndOfFormList ends it.
@@ -11,9 +13,12 @@ extern const unsigned char kPrintOrder[];
 // The forms offered for blank printing, in menu order.
 extern const unsigned char kBlankFormList[];
 
-// Results of print_return besides 27 (stopped by Esc).
-constexpr int kJobDone = 1;
-constexpr int kJobStopped = 0;  // cancelled, a print file missing, or the output lost
+// A job ends with 0 when it is done, kMsgLeftByUser when the user left it,
+// or the message that stopped it (already told through its questions).
+constexpr MessageCode kJobDone = 0;
+
+// A return without a name prints as "TAX".
+void name_blank_return();
 
 // What a job may change and a print-from-disk job puts back.
 void apply_laser_export();
@@ -22,21 +27,33 @@ void apply_laser_export();
 // kind is not of the HP family: the laser form files are that family's page
 // description, which any other printer prints as garbage with values lost.
 // Every job is refused then before anything is printed.
-int laser_mode_refusal();
+MessageCode laser_mode_refusal();
 
-// The return in memory: the print menu, the printer check, the job.
-void print_from_editor();
-// Marked saved returns of the data directory, or blank forms. 1 (the main
-// menu redraws), or 0 when the directory held no return at all.
-int print_from_disk();
-// The forms of the return in memory, recomputed whole first, in print
-// order, with its copies and passes; kJobDone, kJobStopped (also when a copy
-// could not be swapped in for the recalculation, after its message), or 27
-// when stopped by Esc. The output is left open for the caller to close.
-int print_return();
-// The blank forms chosen from the menu of forms; opens and closes its own
-// output. kJobDone or kJobStopped.
-int print_blank_forms();
+// The first steps of printing the return in memory: the whole return
+// recomputed (a copy computed on its own leaves a sibling that reads its
+// results behind, and a saved file holds what was current when it was
+// written; this comes before the copies are listed, since the main form may
+// remove its worksheet), the laser export applied and the laser refusal
+// checked, and the job begun. 0, or the message that stopped it (told).
+MessageCode begin_print_return(const PrintQuestions& questions);
+// The rest: the output opened, then the forms of the return in print order,
+// with their copies and passes. Under print choice '2' the copies chosen
+// (with their marks) are printed, otherwise every copy. The output is left
+// open for the caller to close.
+MessageCode print_begun_return(const PrintCopies& chosen, const PrintQuestions& questions);
+// Both of the above in turn.
+MessageCode print_return(const PrintCopies& chosen, const PrintQuestions& questions);
+
+// Blank forms: the first steps (laser export and refusal, the job's name,
+// the output opened); 0 or the message that stopped it (told).
+MessageCode begin_blank_forms(const PrintQuestions& questions);
+// The forms given, each as many copies as the copies setting says, then the
+// job ended. A copy stopped by Esc goes on with the next form.
+MessageCode print_blank_forms(const unsigned char* forms, int count, const PrintQuestions& questions);
+// The end of a blank forms job with the result so far: the print choice back
+// at the whole return and the output closed (its failure is the result when
+// there was none).
+MessageCode end_blank_forms(MessageCode result);
 
 // The copy table indices of every copy of the return in catalogue order,
 // into copies (kMaxCopies); their count.

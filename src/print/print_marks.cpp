@@ -1,3 +1,4 @@
+// The selected and printed marks of a print job's copies.
 #include "print/print_marks.h"
 
 #include <cstring>

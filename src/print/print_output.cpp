@@ -5,14 +5,11 @@
 
 #include "files/return_identity.h"
 #include "money/money.h"
-#include "platform/keys.h"
 #include "platform/printer.h"
 #include "print/pdf_writer.h"
 #include "print/print_options.h"
 #include "print/printer_driver.h"
 #include "settings/settings.h"
-#include "ui/messages.h"
-#include "ui/screen.h"
 
 PrintOutput g_print_output;
 
@@ -46,11 +43,12 @@ void lose_output() {
     // The file never takes its name: an earlier one stays as it was.
     if (out.file) dos_abort_whole(out.file);
     out.file = nullptr;
-    show_message(kMsgDisketteError);
+    out.failure = kMsgDisketteError;
   } else {
     printer_end_job(out.port);
-    show_message(kMsgPrinterNotReady);
+    out.failure = kMsgPrinterNotReady;
   }
+  tell_job(out.failure);
 }
 
 int write_buffer() {
@@ -81,10 +79,12 @@ void print_output_path(char* out) {
   make_path(out, g_settings.print_dir, name, ".LDT");
 }
 
-int open_print_output() {
+MessageCode open_print_output(const PrintQuestions& questions) {
+  g_print_job.questions = &questions;
   PrintOutput& out = g_print_output;
   if (out.open) close_print_output();
   out.failed = 0;
+  out.failure = 0;
   out.buffered = 0;
   out.file = nullptr;
   out.path[0] = 0;
@@ -94,10 +94,10 @@ int open_print_output() {
     print_output_path(out.path);
     out.file = dos_create_whole(out.path);
     if (!out.file) {
-      show_message(kMsgCantCreateTaxFile);
+      tell_job(kMsgCantCreateTaxFile);
       out.to_file = 0;
       out.open = 0;
-      return 0;
+      return kMsgCantCreateTaxFile;
     }
   }
   if (!out.to_file) {
@@ -107,7 +107,7 @@ int open_print_output() {
     printer_set_job_name(out.port, name);
   }
   out.open = 1;
-  return 1;
+  return 0;
 }
 
 int send_byte(uint8_t byte) {
@@ -138,7 +138,7 @@ int flush_print_output() {
   return !out.failed;
 }
 
-int close_print_output() {
+MessageCode close_print_output() {
   PrintOutput& out = g_print_output;
   int whole = flush_print_output();
   if (out.to_file) {
@@ -154,21 +154,22 @@ int close_print_output() {
     // The job went to the port but not to paper: the print command failed
     // or its PDF could not be made.
     out.failed = 1;
-    show_message(kMsgPrinterNotReady);
+    out.failure = kMsgPrinterNotReady;
+    tell_job(kMsgPrinterNotReady);
   }
   out.open = 0;
-  return whole && !out.failed;
+  if (whole && !out.failed) return 0;
+  if (out.failure) return out.failure;
+  return out.to_file ? kMsgDisketteError : kMsgPrinterNotReady;
 }
 
 int print_output_lost() { return g_print_output.failed; }
 
-int printer_ready() {
-  if (print_option_is(kOptPrintToFile, 'Y')) return 1;
+MessageCode printer_ready(const PrintQuestions& questions) {
+  if (print_option_is(kOptPrintToFile, 'Y')) return 0;
   const int port = settings_port();
   install_pdf_drawing();
-  while (printer_status(port) & kNotReadyBits) {
-    show_message(kMsgPrinterNotReady);
-    if (read_key() == kKeyEsc) return 0;
-  }
-  return 1;
+  while (printer_status(port) & kNotReadyBits)
+    if (!questions.printer_not_ready(questions.context)) return kMsgLeftByUser;
+  return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/dosfs.h"
+#include "print/print_questions.h"
 
 constexpr int kPrintBufferSize = 4096;
 
@@ -20,6 +21,7 @@ struct PrintOutput {
   int to_file;               // the channel is a file
   int port;                  // 1..4 when it is the printer port
   int failed;                // a write failed in this job
+  MessageCode failure;       // what the job was told then: 5 or 14
   DosFile* file;
   char path[kDosPathMax];    // the output file, when printing to file
   uint8_t buffer[kPrintBufferSize];
@@ -31,10 +33,10 @@ extern PrintOutput g_print_output;
 // ".LDT" (spaces dropped).
 void print_output_path(char* out);
 
-// Opens the channel for a job. 0 after MessageCode 39 when the file cannot
-// be created (the channel stays on the printer port, the job must not
-// start).
-int open_print_output();
+// Opens the channel for a job that asks questions; they stay the job's. 0,
+// or kMsgCantCreateTaxFile (told) when the file cannot be created (the
+// channel stays on the printer port, the job must not start).
+MessageCode open_print_output(const PrintQuestions& questions);
 // One byte, or the bytes of a 0-ended string, or control code k up to its
 // 0 byte. 1 while the channel works, 0 once the job has lost its output.
 int send_byte(uint8_t byte);
@@ -44,12 +46,13 @@ int send_code(int k);
 // Hands what is buffered to the file or port (before the program waits for
 // the user, and at the end of a job). 1/0 as send_byte.
 int flush_print_output();
-// End of a job: the file closed, or the port's job ended. 1 when every byte
-// of the job went out.
-int close_print_output();
+// End of a job: the file closed, or the port's job ended. 0 when every byte
+// of the job went out, else the message the job was told (5 or 14).
+MessageCode close_print_output();
 // 1 once a write of the current job failed.
 int print_output_lost();
 
 // Before a job, when not printing to file: the port's status; while it is
-// not ready, MessageCode 14 and a key, Esc giving 0 (cancel).
-int printer_ready();
+// not ready, the questions are asked whether to try again. 0 when ready,
+// kMsgLeftByUser when the user cancelled.
+MessageCode printer_ready(const PrintQuestions& questions);

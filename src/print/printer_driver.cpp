@@ -6,7 +6,6 @@
 #include "money/money.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
-#include "ui/messages.h"
 
 ControlCodes g_control_codes;
 
@@ -124,7 +123,7 @@ void parse_driver_text(const uint8_t* text, size_t size) {
   }
 }
 
-int read_printer_driver() {
+MessageCode read_printer_driver() {
   const char* name = driver_file_name(g_settings.printer.printer_kind);
   char path[kDosPathMax];
   int found = read_driver_file(name);
@@ -135,11 +134,6 @@ int read_printer_driver() {
   if (g_settings.printer.code_mode == 'M') rebuild_codes_from_table();
   else copy_codes_to_table();
   return found ? 0 : kMsgNoPrintDriver;
-}
-
-void load_printer_driver() {
-  int message = read_printer_driver();
-  if (message) show_message(static_cast<MessageCode>(message));
 }
 
 void rebuild_codes_from_table() {

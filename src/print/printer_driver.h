@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "store/message_codes.h"
+
 constexpr int kControlCodeCount = 15;      // codes 'A'..'O'
 constexpr int kControlCodePoolSize = 200;
 constexpr int kTableCodeCount = 11;        // codes 'A'..'K' are the user's
@@ -50,9 +52,7 @@ void parse_driver_text(const uint8_t* text, size_t size);
 // pool, then applies the code mode: 'D' copies codes A..K into the table,
 // 'M' rebuilds them from it. A driver found nowhere keeps the codes as they
 // were; the result is then kMsgNoPrintDriver for the caller to show, else 0.
-int read_printer_driver();
-// The same, showing MessageCode 32 when the driver was found nowhere.
-void load_printer_driver();
+MessageCode read_printer_driver();
 
 // Codes A..K from the control code table: each row's five low bytes and a 0.
 void rebuild_codes_from_table();

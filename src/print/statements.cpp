@@ -1,6 +1,7 @@
 // Statement pages. Every line is built in the engine's line buffer and sent
 // cut at 80 columns with CR LF; the engine's page line counter decides when
 // a new page begins.
+#include "files/return_identity.h"
 #include "print/statements.h"
 
 #include <cstring>
@@ -11,12 +12,12 @@
 #include "print/print_marks.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
+#include "print/print_questions.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "ui/screen.h"
 
 namespace {
 
@@ -64,15 +65,14 @@ void closing_rule() {
   fill_line_buffer(kLineBufferSize);
 }
 
+PrintProgress statements_progress() {
+  return PrintProgress{kProgressStatements, E.page_character, "", g_return_id.name, g_print_output.to_file};
+}
+
 void wait_for_paper(const char* first_text) {
   flush_print_output();
-  g_ui.current_attr = g_attrs.message;
-  if (first_text) put_text(11, 26, first_text);
-  put_text(13, 26, "Strike any key when ready...");
-  wait_key();
-  read_key();
-  g_ui.current_attr = g_attrs.clear;
-  clear_window(0, first_text ? 11 : 13, 1, 13, 80);
+  const PrintQuestions& questions = job_questions();
+  questions.wait_for_paper(questions.context, statements_progress(), first_text);
 }
 
 int line_is_blank_text(int line) {
@@ -175,10 +175,7 @@ void print_statements() {
   if (!g_print_output.open || print_output_lost()) return;
   for (int copy = 0; copy <= g_copies.last_copy && copy < kMaxCopies; ++copy)
     if (g_copies.entries[copy].form == kStatementForm) g_print_marks.printed[copy] = ' ';
-  g_ui.current_attr = g_attrs.clear;
-  clear_window(0, 3, 1, 22, 80);
-  g_ui.current_attr = g_attrs.message;
-  put_text(11, 26, "Printing Attaching Statements");
+  job_questions().show_progress(job_questions().context, statements_progress());
   if (print_option_is(kOptPause, 'Y')) wait_for_paper(nullptr);
   if (print_option_is(kOptPrintChoice, kPrintChoiceWhole) && print_option_is(kOptStatements, 'N')) return;
   E.page_lines = kNoStatementPage;

@@ -1,6 +1,7 @@
 // Loads the form catalogue and keeps the active-form references. Sole writer
 // of g_catalog's text fields and of g_active; owner of the program-wide store
-// records (g_catalog, g_active, g_store, g_copies, g_work_file).
+// records (g_catalog, g_active, g_store, g_copies, g_work_file) and the
+// note of the data file a load could not use.
 #include "store/catalog.h"
 
 #include <cstring>
@@ -14,6 +15,7 @@ ActiveForm g_active;
 FormStore g_store{.resident_definition = -1};
 CopyTable g_copies;
 WorkFile g_work_file;
+DataFileTrouble g_data_file_trouble;
 
 const AttachmentRow kAttachments[] = {
     {18, 1, 22},  {16, 1, 75},  {15, 1, 89},  {5, 1, 96},   {12, 1, 106}, {13, 1, 110},
@@ -107,6 +109,21 @@ void parse_row(const char* line, FormEntry* entry, TextPool* codes, TextPool* ti
 
 }  // namespace
 
+void note_data_file_trouble(const char* path, int damaged) {
+  const char* name = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '\\' || *p == ':') name = p + 1;
+  DataFileTrouble& trouble = g_data_file_trouble;
+  if (std::strcmp(trouble.name, name) == 0) {
+    trouble.damaged |= damaged;
+    return;
+  }
+  copy_text(trouble.name, name, sizeof trouble.name - 1);
+  trouble.damaged = damaged;
+}
+
+void clear_data_file_trouble() { g_data_file_trouble = DataFileTrouble{}; }
+
 DosFile* open_program_file(const char* name, const char* mode) {
   char path[kDosPathMax];
   return open_program_file_at(name, mode, path);
@@ -121,8 +138,12 @@ DosFile* open_program_file_at(const char* name, const char* mode, char* path) {
 }
 
 int load_form_catalog() {
+  clear_data_file_trouble();
   DosFile* file = open_program_file(kCatalogFileName, "r");
-  if (!file) return 0;
+  if (!file) {
+    note_data_file_trouble(kCatalogFileName, 0);
+    return 0;
+  }
   TextPool codes{g_catalog_texts.codes, kCodePoolSize, 0};
   TextPool titles{g_catalog_texts.titles, kTitlePoolSize, 0};
   TextPool descriptions{g_catalog_texts.descriptions, kDescriptionPoolSize, 0};
@@ -135,7 +156,10 @@ int load_form_catalog() {
   // A short header leaves the offsets it lacks at 0: those forms simply
   // have no definition.
   file = open_program_file(kDefinitionsFileName, "rb");
-  if (!file) return 0;
+  if (!file) {
+    note_data_file_trouble(kDefinitionsFileName, 0);
+    return 0;
+  }
   uint8_t header[kDefinitionHeaderOffsets * 4] = {};
   int got = dos_read(file, header, static_cast<int>(sizeof header));
   dos_close(file);

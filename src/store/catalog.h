@@ -48,6 +48,20 @@ DosFile* open_program_file(const char* name, const char* mode);
 // The same, leaving in path (kDosPathMax bytes) the place tried last.
 DosFile* open_program_file_at(const char* name, const char* mode, char* path);
 
+// The program data file that a load could not use, kept so that a fatal
+// start-up error can say which file to put back: its name as the program
+// opens it, and whether it was not there or was there but unreadable.
+struct DataFileTrouble {
+  char name[13];  // "" = none noted
+  int damaged;    // 0 = not found; 1 = found, but it could not be read
+};
+extern DataFileTrouble g_data_file_trouble;
+
+// Notes the trouble of the file at path under the file's own name. Of tries
+// of one file in several places, a damaged copy is the one worth naming.
+void note_data_file_trouble(const char* path, int damaged);
+void clear_data_file_trouble();
+
 // Reads both files into g_catalog. 1, or 0 when a file is found neither
 // here nor on B: (the start-up then ends with MessageCode 0).
 int load_form_catalog();

@@ -348,6 +348,7 @@ int load_menu_form() {
       std::strcmp(g_loaded_screens_file, g_store.screens_file_name) == 0)
     return 1;
   menu.copy_count = 0;
+  clear_data_file_trouble();
   int ok = read_definition(kMenuForm, g_store.screens_file_name);
   if (!ok) {
     char path[kDosPathMax];
@@ -433,9 +434,13 @@ int read_definition(int form, const char* path) {
   if (form != kMenuForm && offset == 0) return 0;
   if (offset > 0x7FFFFFFFu) return 0;
   DosFile* file = dos_open(path, "rb");
-  if (!file) return 0;
+  if (!file) {
+    note_data_file_trouble(path, 0);
+    return 0;
+  }
   if (!dos_seek(file, static_cast<int32_t>(offset), SEEK_SET)) {
     dos_close(file);
+    note_data_file_trouble(path, 1);
     return 0;
   }
   if (g_definition_notice.show) g_definition_notice.show(kWorkingStatus);
@@ -443,6 +448,7 @@ int read_definition(int form, const char* path) {
   int ok = parse_items(form, &reader);
   dos_close(file);
   if (g_definition_notice.clear) g_definition_notice.clear();
+  if (!ok) note_data_file_trouble(path, 1);
   return ok;
 }
 

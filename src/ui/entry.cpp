@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "files/file_maintenance.h"
-#include "files/return_identity.h"
 #include "money/money.h"
 #include "platform/bytes.h"
 #include "platform/dosfs.h"
@@ -81,7 +80,9 @@ bool contains(const char* set, char c) {
   return false;
 }
 
-int key_class(KeyCode key, int width) {
+// tab_leaves: Tab and Shift-Tab go to the next or previous field even in a
+// long field (a directory, where nobody tabs inside the path).
+int key_class(KeyCode key, int width, bool tab_leaves) {
   if (is_command_key(key)) return kClassCommand;
   if (key >= '0' && key <= '9') return kClassDigit;
   if (key < 128 && is_letter(static_cast<char>(key))) return kClassLetter;
@@ -90,6 +91,8 @@ int key_class(KeyCode key, int width) {
   switch (key) {
     case kKeyTab:
     case kKeyShiftTab:
+      if (tab_leaves) return kClassMovement;
+      [[fallthrough]];
     case kKeyHome:
     case kKeyEnd:
       // A long text field uses these to move inside itself.
@@ -491,20 +494,30 @@ int check_number_up_to(int highest) {
 }
 
 // A line labelled "NAM" holds the name of a saved return: a bare DOS base
-// name, so that it can never lead out of its directory.
-int check_file_name(const LineRecord& line) {
+// name, so that it can never lead out of its directory. A name not typed
+// yet does not keep the user from going back to the fields above it (the
+// save refuses it all the same).
+int check_file_name(const LineRecord& line, int result) {
   char text[kEditBufferSize];
   trimmed_text_value(line, text);
   if (dos_is_base_name(text)) return 1;
+  bool back = result == kKeyUp || result == kKeyShiftTab || result == kKeyHome;
+  if (back && text[0] == 0) return 1;
   show_message(kMsgInvalidValue);
   return 0;
 }
 
-int check_menu_value(int page, int line) {
+// The fields of the dialogs that hold a directory, checked as they are left.
+bool is_directory_field(const LineRecord& record) {
+  return record.label && (std::strcmp(record.label, "DIR") == 0 || std::strcmp(record.label, "TO") == 0);
+}
+
+// result: the key that ended the field, as edit_field returns it.
+int check_menu_value(int page, int line, int result) {
   if (line < 0 || line >= line_count(kMenuForm)) return 1;
   const LineRecord& record = g_menu_tables.lines[line];
   if (record.label && std::strcmp(record.label, "DIR") == 0) return check_directory(page, record);
-  if (record.label && std::strcmp(record.label, "NAM") == 0) return check_file_name(record);
+  if (record.label && std::strcmp(record.label, "NAM") == 0) return check_file_name(record, result);
   if (record.label && std::strcmp(record.label, "TO") == 0) return check_destination(page, line);
   int place = line - page_range(kMenuForm, page).begin;
   if (same_ignoring_case(g_store.screens_file_name, "NYSCRN3.S93")) {
@@ -526,12 +539,13 @@ int check_menu_value(int page, int line) {
 int read_field_keys(const LineRecord& record, char kind, uint8_t flags, uint8_t editing_attr,
                     int* n, bool* changed) {
   int width = record.width;
+  bool tab_leaves = g_active.form == kMenuForm && is_directory_field(record);
   for (;;) {
     if (width != 0) draw_field(record, editing_attr);
     set_cursor(record.row, record.column + *n);
     wait_key();
     KeyCode key = read_key();
-    int key_kind = key_class(key, width);
+    int key_kind = key_class(key, width, tab_leaves);
     if (key_kind == kClassCommand) return -static_cast<int>(key);
     if (key_kind == kClassMovement) return key;
     if (flags >= 1 && flags <= kLineCopyMask) {
@@ -594,6 +608,7 @@ int edit_field(int line) {
 
   uint8_t editing_attr = (record.kind & kKindHighlighted) ? g_attrs.highlight : g_attrs.key_label;
   show_cursor();
+  g_entry.stored = 0;
   int n = 0;
   bool changed = false;
   int result = 0;
@@ -605,7 +620,7 @@ int edit_field(int line) {
     char typed[kEditBufferSize];
     std::memcpy(typed, g_entry.buffer, sizeof typed);
     if (store_value(record, kind)) {
-      g_return_id.saved = 0;
+      g_entry.stored = 1;
       break;
     }
     if (leaves_unchecked(result)) break;
@@ -619,9 +634,11 @@ int edit_field(int line) {
   return result;
 }
 
-KeyCode edit_screen(int form, int page) {
+KeyCode edit_screen(int form, int page, int start_line) {
   if (select_form(form) < 0) return kKeyEsc;
-  int line = first_input_line(form, page);
+  int line = on_page(form, page, start_line) && is_input_line(form, start_line)
+                 ? start_line
+                 : first_input_line(form, page);
   for (;;) {
     if (!on_page(form, page, line)) {
       page = page_of_line(form, line);
@@ -633,7 +650,7 @@ KeyCode edit_screen(int form, int page) {
     if (result == -kKeyF1 || result == -kKeyAltF1 || result == -alt_digit_key('1'))
       return static_cast<KeyCode>(-result);
     // Leaving a screen that throws its values away needs no valid values.
-    if (form == kMenuForm && !leaves_unchecked(result) && !check_menu_value(page, line)) continue;
+    if (form == kMenuForm && !leaves_unchecked(result) && !check_menu_value(page, line, result)) continue;
     if (result < 0) return static_cast<KeyCode>(-result);
     switch (result) {
       case kKeyTab:

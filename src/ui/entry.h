@@ -28,6 +28,10 @@ struct EntryState {
   // unstored rather than holding the cursor, so that what a damaged screens
   // file puts on the screen can never keep the user in.
   KeyCode unchecked_exits[3];
+  // 1 when the last edit_field stored an edited value. Whether that changes
+  // the return or a setting is for the caller to say: only the form editor
+  // edits the return's own lines.
+  uint8_t stored;
 };
 extern EntryState g_entry;
 
@@ -40,8 +44,10 @@ void set_unchecked_exits(KeyCode first = 0, KeyCode second = 0, KeyCode third = 
 int edit_field(int line);
 
 // Fills in the input lines of the form (always the menu form in use) from
-// the page on; returns the command key that ended it, or the last-field exit.
-KeyCode edit_screen(int form, int page);
+// the page on, starting on start_line when it is an input line of the page
+// (otherwise the page's first); returns the command key that ended it, or
+// the last-field exit.
+KeyCode edit_screen(int form, int page, int start_line = -1);
 
 // The first page whose line range holds the line, at most the page count.
 int page_of_line(int form, int line);

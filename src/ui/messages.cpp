@@ -54,6 +54,24 @@ void show_message(MessageCode code) {
   g_ui.message_pending = 1;
 }
 
+void add_to_message(MessageCode code, const char* text) {
+  const char* entry = message_entry(code);
+  int column = kMessageColumn + (entry[0] != 0 ? static_cast<int>(std::strlen(entry + 1)) + 1 : 0);
+  g_ui.current_attr = g_attrs.message;
+  put_text(kMessageRow, column, text);
+  int end = column + static_cast<int>(std::strlen(text));
+  set_cursor(kMessageRow, end > 80 ? 80 : end);
+}
+
+void show_notice(const char* text) {
+  char shown[kNoticeMax + 1];
+  copy_text(shown, text ? text : "", kNoticeMax);
+  clear_message_area(kMessageAreaEnd);
+  g_ui.current_attr = g_attrs.message;
+  put_text(kMessageRow, kMessageColumn, shown);
+  g_ui.message_pending = 1;
+}
+
 void show_store_trouble() {
   MessageCode trouble = g_work_file.trouble;
   g_work_file.trouble = 0;

@@ -159,21 +159,39 @@ TEST(StartUp, ASettingsFileMissingRecordsKeepsTheDefaultColours) {
   EXPECT_EQ(r.dumps[0].attr(25, 3), 0x71);  // its label
 }
 
-TEST(StartUp, MissingCatalogueIsFatal) {
-  ProgramDirectory dir;
-  dir.remove("NYFORMS.S93");
-  ScenarioResult r = run_scenario(dir, "q");
-  EXPECT_EQ(r.ending, "exit") << r.output;
-  EXPECT_EQ(r.exit_status, 8);
-  EXPECT_EQ(r.last().text(24, 3, 39), "Program disk not in B: or not installed");
-}
-
-TEST(StartUp, MissingDefinitionsFileIsFatal) {
-  ProgramDirectory dir;
-  dir.remove("ZI93.S93");
-  ScenarioResult r = run_scenario(dir, "q");
-  EXPECT_EQ(r.exit_status, 8);
-  EXPECT_EQ(r.last().text(24, 3, 39), "Program disk not in B: or not installed");
+// A data file missing or cut short ends the start-up with status 8, and
+// both the message row and standard error say which file it was.
+TEST(StartUp, AMissingOrDamagedDataFileIsFatalAndNamed) {
+  struct Case {
+    const char* file;
+    int keep_bytes;  // -1 = the file is removed
+    const char* row_note;
+    const char* stderr_note;
+  };
+  const Case cases[] = {
+      {"NYFORMS.S93", -1, "(NYFORMS.S93 not found)", "NYFORMS.S93 was not found"},
+      {"ZI93.S93", -1, "(ZI93.S93 not found)", "ZI93.S93 was not found"},
+      {"NYSCRN1.S93", -1, "(NYSCRN1.S93 not found)", "NYSCRN1.S93 was not found"},
+      {"NYSCRN1.S93", 20, "(NYSCRN1.S93 damaged)", "NYSCRN1.S93 is damaged"},
+  };
+  for (const Case& c : cases) {
+    ProgramDirectory dir;
+    if (c.keep_bytes < 0) dir.remove(c.file);
+    else dir.write_file(c.file, dir.read_file(c.file).substr(0, c.keep_bytes));
+    ScenarioResult r = run_scenario(dir, "q");
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(r.ending, "exit") << r.output;
+    EXPECT_EQ(r.exit_status, 8);
+    const std::string message = "Program disk not in B: or not installed";
+    const std::string note = c.row_note;
+    EXPECT_EQ(r.last().text(24, 3, 40 + static_cast<int>(note.size())), message + " " + note);
+    // After the last screen: the message with the file's host path.
+    const std::string expected =
+        "ZI93: " + message + ": " + dir.path() + "/" + c.stderr_note + "\n";
+    size_t at = r.output.find("--- end exit 8 ---\n");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(expected, at), std::string::npos) << r.output;
+  }
 }
 
 }  // namespace

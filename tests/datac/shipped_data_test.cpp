@@ -113,7 +113,7 @@ TEST_F(ShippedScreens, FormsListHasFourFixedTextsThenASlotPerForm) {
 // Every painted row of the source, with the empty-text markers as spaces and
 // fields as underscores, is what the compiled page draws.
 TEST(ShippedScreensSource, PagesDrawAsPainted) {
-  std::vector<std::string> lines = split_source_lines(read_file(source_path("nyscrn1.src")));
+  std::vector<std::string> lines = split_source_lines(read_file(source_path("screens/nyscrn1.src")));
   std::string bytes = read_file(program_path("NYSCRN1.S93"));
   DecodedDefinition def;
   std::string why;

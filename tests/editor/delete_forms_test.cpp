@@ -1,7 +1,7 @@
 // Deleting forms from the return in memory: the check-mark list of copies,
 // the refusal of the main form, the question, and a copy going with
 // everything attached to it.
-#include "app/menu_targets.h"
+#include "screens/file_maintenance_menu.h"
 #include "editor/return_fixture.h"
 #include "store/copy_table.h"
 

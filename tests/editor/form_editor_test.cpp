@@ -666,7 +666,7 @@ TEST(SaveAndLoad, SavingOverWithEachAnswerAndLoadingBackThroughFileSearch) {
   dir.write_file("SMALL.NY3", header_record("SMALL, SAM"));
   dir.write_file("SMYTHE.NY3", header_record("SMYTHE, TED"));
   std::string keys = "11" + retype("ONE") + two_statement_rows(*addition, "DIVIDENDS") +
-                     "<F2><Enter>SMITH<Tab>JOHN SMITH<F2><dump>" +   // 0: new file, no question
+                     "<F2>SMITH<Tab>JOHN SMITH<F2><dump>" +         // 0: new file, no question
                      retype("TWO") + "<F2><F2><dump>1<dump>" +       // 1: the question; 2: saved
                      retype("THR") + "<F2><F2>2" +                   // replaced, no backup
                      retype("FOU") + "<F2><F2>3<dump>" +             // 3: not saved, dialog again
@@ -739,6 +739,63 @@ TEST(SaveAndLoad, SavingOverWithEachAnswerAndLoadingBackThroughFileSearch) {
       EXPECT_EQ(*end, '\0');
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A saved return loaded back, each visit made and the editor left with F10:
+// a screen of settings changes nothing of the return, so leaving asks
+// nothing; a line of the return changed, typed or from the calculator, asks.
+TEST(QuitQuestion, OnlyAChangeOfTheReturnAsksIt) {
+  const LineInfo* wages = line_at(1, line::f1::income_line_1);
+  ASSERT_NE(wages, nullptr);
+  ProgramDirectory dir;
+  ASSERT_EQ(run_scenario(dir, "11JOHN<Enter><F2>SAMPLE<F2><F10>").ending, "waiting");
+  ASSERT_TRUE(dir.exists("SAMPLE.NY3"));
+  struct Case {
+    const char* what;
+    std::string keys;  // in the editor of the loaded return
+    bool asks;
+  } cases[] = {
+      {"print options, both modes changed", "<F7>233<F2>q", false},
+      {"control codes changed and kept", "<F7>12<C-End>99<Enter><Esc><F9>qq", false},
+      {"paid preparer settings changed", "<A-s>3X<Enter>FIRM<Enter><Esc>Q", false},
+      {"copy dialog typed in and left", "<A-f>1<Enter>A:<Esc>Q", false},
+      {"calculator used and closed", "+5<Enter><Esc>", false},
+      {"a line typed over", "JANE<Enter>", true},
+      {"a calculator result stored", keys_to(*wages) + "+5<Enter><F9>", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScenarioResult r = run_scenario(dir, "12SAMPLE<Enter><dump>" + c.keys + "<F10><dump>");
+    ASSERT_GE(r.dumps.size(), 2u) << r.output;
+    EXPECT_TRUE(r.dumps[0].contains("[SAMPLE  ]")) << r.output;
+    EXPECT_EQ(r.last().contains("OK to quit without saving tax return?"), c.asks) << r.output;
+    if (!c.asks) {
+      EXPECT_TRUE(r.last().contains("MAIN MENU")) << r.output;
+    }
+  }
+}
+
+// Alt-D with the main form marked: the refusal stays on the message row
+// until the next key, and the list itself is drawn without the menus'
+// title banner behind it.
+TEST(DeleteFormsList, TheMainFormRefusalStaysUntilTheNextKey) {
+  ProgramDirectory dir;
+  ScenarioResult r = run_scenario(dir, "11<A-d><dump> <Enter><dump><Down><dump>");
+  ASSERT_EQ(r.dumps.size(), 4u) << r.output;
+  const ScreenDump& list = r.dumps[0];
+  EXPECT_TRUE(list.contains("DELETE FORMS FROM THIS RETURN")) << r.output;
+  EXPECT_FALSE(list.contains("QUILLEX  NEW YORK STATE INCOME TAX  1993"));
+  for (int row = 3; row <= 6; ++row) EXPECT_EQ(list.text(row, 1, 80), std::string(80, ' ')) << row;
+
+  const ScreenDump& refused = r.dumps[1];
+  EXPECT_EQ(refused.beeps, 1);
+  EXPECT_EQ(refused.text(24, 3, 22), "Can't delete main form") << r.output;
+  EXPECT_TRUE(refused.contains("IT-201 Resident Long Form"));
+  EXPECT_EQ(r.dumps[2].text(24, 1, 53), std::string(53, ' '));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // recomputed, and a malformed file refused with the return left as it was.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "r93_text.h"
@@ -60,6 +62,60 @@ TEST(PrimeCommand, AMalformedFileOrNoChoiceLeavesTheReturnAsItWas) {
       EXPECT_FALSE(d.contains("JOHN Q"));
       EXPECT_TRUE(d.contains("[        ]"));
     }
+  }
+}
+
+// The DOS name of a host directory: drive C: is the host root.
+std::string dos_path(const std::string& host) {
+  std::string dos = "C:";
+  for (char c : host) dos += c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return dos;
+}
+
+// With no federal file in the federal data directory, F3 still shows the
+// (empty) list, so that its F3 can reach the directory the federal program
+// saved to; the list then shows that directory's files, and the directory
+// chosen stays the federal data directory for the next import.
+TEST(PrimeCommand, AnEmptyFederalDirectoryOffersAnotherDirectory) {
+  ProgramDirectory dir;
+  std::filesystem::create_directory(dir.file("FED"));
+  dir.write_file("FED/SMITH.R93", wage_earner().bytes);
+  const std::string federal = dos_path(dir.path()) + "\\FED";
+  ScenarioResult r = run_scenario(
+      dir, "11<F3><dump><F3><dump>" + federal + "<Enter><dump><Enter><dump><F3><dump>");
+  ASSERT_GE(r.dumps.size(), 5u) << r.output;
+  const ScreenDump& empty = r.dumps[0];
+  EXPECT_TRUE(empty.contains("IMPORT A FEDERAL RETURN")) << r.output;
+  EXPECT_EQ(empty.text(24, 3, 39), "No tax returns found on data drive/path");
+  EXPECT_EQ(empty.text(25, 17, 8), "F3ChgDir") << r.output;
+  EXPECT_TRUE(r.dumps[1].contains("CHANGE DIRECTORY")) << r.output;
+  for (int d : {2, 4}) {
+    const ScreenDump& listed = r.dumps[d];
+    EXPECT_TRUE(listed.contains("IMPORT A FEDERAL RETURN")) << d << r.output;
+    EXPECT_TRUE(listed.contains("Directory: " + federal + " ")) << d;
+    EXPECT_TRUE(listed.contains("SMITH     ")) << d;
+    EXPECT_TRUE(listed.contains("JOHN SMITH 1993")) << d;
+  }
+  const ScreenDump& after = r.dumps[3];
+  EXPECT_TRUE(after.contains("JOHN Q")) << r.output;
+  EXPECT_TRUE(after.contains("[SMITH   ]"));
+}
+
+// Leaving the empty list of another empty directory chooses nothing and
+// puts the federal data directory back as it was.
+TEST(PrimeCommand, LeavingAnEmptyListKeepsTheFederalDirectory) {
+  ProgramDirectory dir;
+  std::filesystem::create_directory(dir.file("EMPTY"));
+  const std::string home = dos_path(dir.path());
+  for (const char* leave : {"<Esc>", "<F10>", "<Enter>"}) {
+    ScenarioResult r = run_scenario(
+        dir, std::string("11ANN<F3><F3>") + home + "\\EMPTY<Enter><dump>" + leave + "<dump><F3><dump>");
+    ASSERT_GE(r.dumps.size(), 3u) << leave << r.output;
+    EXPECT_TRUE(r.dumps[0].contains("Directory: " + home + "\\EMPTY ")) << leave << r.output;
+    EXPECT_EQ(r.dumps[0].text(24, 3, 39), "No tax returns found on data drive/path") << leave;
+    EXPECT_TRUE(r.dumps[1].contains("ANN")) << leave << r.output;
+    EXPECT_FALSE(r.dumps[1].contains("IMPORT A FEDERAL RETURN")) << leave;
+    EXPECT_TRUE(r.dumps[2].contains("Directory: " + home + " ")) << leave << r.output;
   }
 }
 

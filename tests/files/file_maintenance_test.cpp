@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -209,6 +210,39 @@ TEST_F(FileMaintenance, RestoringPutsTheBackupInPlaceWithoutAsking) {
   EXPECT_TRUE(restored.dumps.at(0).contains("FILE MAINTENANCE")) << restored.output;
   EXPECT_EQ(dir_.read_file("SMITH.NY3"), backup);
   EXPECT_FALSE(dir_.exists("SMITH.BNY"));
+}
+
+// Each command that did something says so on the message row, without a
+// beep, until the next key; with one return and with two.
+TEST_F(FileMaintenance, EachCommandSaysWhatItDidUntilTheNextKey) {
+  struct Case {
+    const char* keys;  // from the main menu, the command's own keys
+    const char* said;
+  } cases[] = {
+      {"51<Enter>A:<Enter><Enter>", "1 return copied to A:\\"},
+      {"51<Enter>A:<Enter><F9><Enter>", "2 returns copied to A:\\"},
+      {"54<Enter>A:\\SUB<Enter><Enter>", "1 return moved to A:\\SUB\\"},
+      {"52<Enter>Y", "1 return deleted"},
+      {"52  <Enter>Y", "2 returns deleted"},
+      {"53<Enter>", "1 return restored from its backup"},
+      {"53  <Enter>", "2 returns restored from their backups"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    for (const auto& entry : fs::directory_iterator(floppy_)) fs::remove_all(entry.path());
+    fs::create_directories(floppy_ + "/SUB");
+    dir_.write_file("JONES.NY3", saved_return("JONES FAMILY"));
+    dir_.write_file("JONES.BNY", saved_return("JONES BEFORE"));
+    dir_.write_file("SMITH.NY3", saved_return("SMITH FAMILY"));
+    dir_.write_file("SMITH.BNY", saved_return("SMITH BEFORE"));
+    ScenarioResult r = run(std::string(c.keys) + "<dump><Down><dump>");
+    ASSERT_GE(r.dumps.size(), 2u) << r.output;
+    const ScreenDump& done = r.dumps[0];
+    EXPECT_TRUE(done.contains("FILE MAINTENANCE")) << r.output;
+    EXPECT_EQ(done.text(24, 3, 51), std::string(c.said) + std::string(51 - std::strlen(c.said), ' ')) << r.output;
+    EXPECT_EQ(done.beeps, 0);
+    EXPECT_EQ(r.dumps[1].text(24, 1, 53), std::string(53, ' '));
+  }
 }
 
 }  // namespace

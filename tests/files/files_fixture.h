@@ -19,8 +19,8 @@
 
 #include "app/program.h"
 #include "calc/result_cells.h"
-#include "files/return_dialogs.h"
-#include "files/return_directory_screen.h"
+#include "screens/return_list.h"
+#include "screens/return_dialogs.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
 #include "files/return_memory.h"

@@ -74,7 +74,7 @@ std::string show_return(const ProgramDirectory& dir, const std::string& file) {
 TEST(LoadCommand, AReturnSavedFromTheEditorLoadsBack) {
   ProgramDirectory dir;
   ScenarioResult r = run_scenario(
-      dir, "11JOHN<F2><Enter>SMITH<Tab>JOHN SMITH<F2><F10><dump>12<dump><Enter><dump>");
+      dir, "11JOHN<F2>SMITH<Tab>JOHN SMITH<F2><F10><dump>12<dump><Enter><dump>");
   ASSERT_EQ(r.dumps.size(), 4u) << r.output;
   EXPECT_TRUE(r.dumps[0].contains("MAIN MENU")) << r.output;
   EXPECT_EQ(r.dumps[1].text(6, 5, 40), "SMITH     04-15-94  09:30  JOHN SMITH   ");

@@ -616,7 +616,9 @@ TEST_F(Saving, TheSaveDialogTakesADriveLetterAsItsRoot) {
   for (const char* typed : {"E", "E:"}) {
     std::filesystem::remove(dir_.host("drive/DRIVE.NY3"));
     g_keys.clear();
-    // The directory field is wide, so Tab moves within it and Enter leaves it.
+    // The dialog opens on the name while the directory is usable; Up goes
+    // back to the directory.
+    g_keys.push_back(kKeyUp);
     type_text(typed);
     g_keys.push_back(kKeyCtrlEnd);
     g_keys.push_back(kKeyEnter);

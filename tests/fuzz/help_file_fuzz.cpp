@@ -11,6 +11,7 @@
 #include "help/help.h"
 #include "help/help_text.h"
 #include "platform/keys.h"
+#include "screens/help_menu.h"
 #include "store/definitions.h"
 #include "store/forms.h"
 

@@ -8,6 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "help/help.h"
 #include "help/help_text.h"
+#include "help/review_report.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
 

@@ -12,6 +12,7 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
+#include "screens/print_questions_screen.h"
 #include "settings/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     e.wanted_section = mode == '3' ? '2' : mode;
     e.blank_forms = 1;
     fill_line_buffer(kLineBufferSize);
-    if (!open_print_output()) std::abort();
+    if (open_print_output(screen_print_questions()) != 0) std::abort();
     print_file_bytes(bytes.data(), n);
     if (e.line_position < 0 || e.line_position > kLineBufferSize) std::abort();
     if (e.at < 0 || e.at > n) std::abort();

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "calc/recalc.h"
-#include "files/return_dialogs.h"
+#include "screens/return_dialogs.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
 #include "files/return_memory.h"

@@ -9,6 +9,7 @@
 
 #include "help/help.h"
 #include "help/help_text.h"
+#include "help/review_report.h"
 #include "support/fake_console.h"
 #include "support/commands.h"
 #include "support/scenario.h"

@@ -9,6 +9,7 @@
 
 #include "editor/return_fixture.h"
 #include "help/help.h"
+#include "help/review_report.h"
 #include "platform/dosfs.h"
 #include "support/temp_directory.h"
 

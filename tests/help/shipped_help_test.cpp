@@ -10,6 +10,7 @@
 #include "editor/return_fixture.h"
 #include "help/help.h"
 #include "help/help_text.h"
+#include "help/review_report.h"
 #include "platform/bytes.h"
 
 namespace {

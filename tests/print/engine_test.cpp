@@ -18,6 +18,7 @@
 #include "print/print_output.h"
 #include "print/printer_driver.h"
 #include "print/print_fixture.h"
+#include "screens/print_questions_screen.h"
 #include "ui/menus.h"
 
 namespace {
@@ -48,6 +49,7 @@ class Engine : public ReturnFixture {
  protected:
   void SetUp() override {
     ReturnFixture::SetUp();
+    g_print_job.questions = &screen_print_questions();
     clear_control_codes();
     const std::string driver = visible_driver();
     parse_driver_text(reinterpret_cast<const uint8_t*>(driver.data()), driver.size());
@@ -62,7 +64,7 @@ class Engine : public ReturnFixture {
     if (!file.empty() || !file_name) dir_.write(name, file);
     set_print_option(kOptMainMode, main_mode);
     set_print_option(kOptPrintChoice, blank ? '4' : '1');
-    EXPECT_EQ(open_print_output(), 1);
+    EXPECT_EQ(open_print_output(screen_print_questions()), 0);
     set_print_class(form);
     result_ = print_form_copy(blank ? form : copy);
     close_print_output();

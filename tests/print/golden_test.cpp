@@ -25,6 +25,7 @@
 #include "print/print_output.h"
 #include "print/printer_driver.h"
 #include "print/print_fixture.h"
+#include "screens/print_questions_screen.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ class Golden : public ReturnFixture {
  protected:
   void SetUp() override {
     ReturnFixture::SetUp();
+    g_print_job.questions = &screen_print_questions();
     for (const char* name : {"EPSON9.DRV", "HP.DRV"}) dir_.write(name, program(name));
     // Every print file and laser form file of the program directory.
     for (const auto& entry : std::filesystem::directory_iterator(ZI93_PROGRAM_DIR)) {
@@ -141,8 +143,8 @@ class Golden : public ReturnFixture {
   }
 
   std::string print_whole() {
-    EXPECT_EQ(print_return(), kJobDone);
-    EXPECT_EQ(close_print_output(), 1);
+    EXPECT_EQ(print_return(g_print_job.copies, screen_print_questions()), kJobDone);
+    EXPECT_EQ(close_print_output(), 0);
     return dir_.read("KOWALSKI.LDT");
   }
 
@@ -244,14 +246,14 @@ class CodesGolden : public Golden {
     set_print_option(kOptMainMode, mode);
     set_print_option(kOptOtherMode, mode == '4' ? '1' : mode);
     build_print_names();
-    EXPECT_EQ(open_print_output(), 1);
+    EXPECT_EQ(open_print_output(screen_print_questions()), 0);
     for (int copy = 0; copy <= g_copies.last_copy; ++copy) {
       const int form = g_copies.entries[copy].form;
       if (form != 3 && form != 8 && form != 10) continue;
       set_print_class(form);
       EXPECT_EQ(print_form_copy(copy), kPrintCopyDone) << form;
     }
-    EXPECT_EQ(close_print_output(), 1);
+    EXPECT_EQ(close_print_output(), 0);
     return dir_.read("MARCH.LDT");
   }
 };

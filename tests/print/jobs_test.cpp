@@ -21,6 +21,8 @@
 #include "print/print_output.h"
 #include "print/printer_driver.h"
 #include "print/statements.h"
+#include "screens/print_dialogs.h"
+#include "screens/print_questions_screen.h"
 
 namespace {
 
@@ -69,6 +71,7 @@ class Jobs : public ReturnFixture {
  protected:
   void SetUp() override {
     ReturnFixture::SetUp();
+    g_print_job.questions = &screen_print_questions();
     clear_control_codes();
     // Print to file; pages with no field on them print too.
     prepare_print_settings("11NN1YNYYYN1YNN1Y");
@@ -81,7 +84,7 @@ class Jobs : public ReturnFixture {
     dir_.write(name + ".P93", "//1" + page + "//2" + page);
   }
   std::string print_whole() {
-    EXPECT_EQ(print_return(), kJobDone);
+    EXPECT_EQ(print_return_with_choice(screen_print_questions()), kJobDone);
     close_print_output();
     return dir_.read("R1.LDT");
   }
@@ -174,13 +177,13 @@ TEST_F(Jobs, BlankFormsPrintTheMarkedFormsAndLeaveTheChoiceAtWholeReturn) {
   // The first listed form is marked by Enter alone.
   set_keys({kKeyEnter});
   ASSERT_TRUE(load_form(kMenuForm));
-  EXPECT_EQ(print_blank_forms(), kJobDone);
+  EXPECT_EQ(print_blank_forms_from_menu(screen_print_questions()), kJobDone);
   EXPECT_EQ(print_option(kOptPrintChoice), '1');
   EXPECT_EQ(forms_printed(dir_.read("R1.LDT")), "F1 F1 ");
   // Cancelling the list prints nothing and leaves the choice at '1' too.
   set_print_option(kOptPrintChoice, '4');
   set_keys({kKeyEsc});
-  EXPECT_EQ(print_blank_forms(), kJobStopped);
+  EXPECT_EQ(print_blank_forms_from_menu(screen_print_questions()), kMsgLeftByUser);
   EXPECT_EQ(print_option(kOptPrintChoice), '1');
 }
 
@@ -190,14 +193,14 @@ TEST_F(Jobs, LaserDataExportPrintsOneCopyOfEachBlankForm) {
   set_print_option(kOptLaserExport, 'Y');
   set_keys({kKeyEnter});
   ASSERT_TRUE(load_form(kMenuForm));
-  EXPECT_EQ(print_blank_forms(), kJobDone);
+  EXPECT_EQ(print_blank_forms_from_menu(screen_print_questions()), kJobDone);
   EXPECT_EQ(forms_printed(dir_.read("R1.LDT")), "F1 ");
 }
 
 TEST_F(Jobs, AMissingPrintFileStopsTheWholeJob) {
   create_attached_copy(5);
   std::remove(dir_.host("NY201.P93").c_str());
-  EXPECT_EQ(print_return(), kJobStopped);
+  EXPECT_EQ(print_return(g_print_job.copies, screen_print_questions()), kMsgNoPrintFile);
   close_print_output();
   EXPECT_EQ(forms_printed(dir_.read("R1.LDT")), "");
 }
@@ -210,7 +213,7 @@ class Statements : public Jobs {
   }
   // The statements alone, as the job prints them at their marker.
   std::string print_statements_only() {
-    EXPECT_EQ(open_print_output(), 1);
+    EXPECT_EQ(open_print_output(screen_print_questions()), 0);
     clear_printed_marks();
     std::memset(g_print_marks.selected, 'Y', sizeof g_print_marks.selected);
     build_print_names();

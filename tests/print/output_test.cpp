@@ -15,6 +15,7 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
+#include "screens/print_questions_screen.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -25,6 +26,7 @@ class Output : public ReturnFixture {
  protected:
   void SetUp() override {
     ReturnFixture::SetUp();
+    g_print_job.questions = &screen_print_questions();
     clear_control_codes();
     reset_print_engine();
     std::memcpy(g_settings.printer.print_options, "11NN1YNYYNN1YYN1Y", 17);
@@ -55,52 +57,52 @@ TEST_F(Output, PrintingToFileNamesTheFileAfterTheReturnAndNeverAsksThePort) {
 
   // The port is not mapped, so asking it would show message 14.
   set_print_option(kOptPrintToFile, 'Y');
-  EXPECT_EQ(printer_ready(), 1);
+  EXPECT_EQ(printer_ready(screen_print_questions()), 0);
   EXPECT_EQ(message(), "");
 }
 
 TEST_F(Output, AFileThatCannotBeCreatedStopsTheJobBeforeItStarts) {
   set_print_option(kOptPrintToFile, 'Y');
   std::strcpy(g_settings.print_dir, (std::string(g_settings.print_dir) + "\\NOWHERE").c_str());
-  EXPECT_EQ(open_print_output(), 0);
+  EXPECT_EQ(open_print_output(screen_print_questions()), kMsgCantCreateTaxFile);
   EXPECT_EQ(message(), text_of(kMsgCantCreateTaxFile));
   EXPECT_EQ(g_print_output.to_file, 0);
 }
 
 TEST_F(Output, APortThatIsNotReadyIsAskedAgainUntilEsc) {
   set_keys({'x', kKeyEsc});
-  EXPECT_EQ(printer_ready(), 0);
+  EXPECT_EQ(printer_ready(screen_print_questions()), kMsgLeftByUser);
   EXPECT_TRUE(g_fake_console.keys.empty());  // both keys were read
   EXPECT_EQ(message(), text_of(kMsgPrinterNotReady));
   // A mapped port is ready at once.
   map_printer_port(1, dir_.host("printout.prn").c_str());
   set_keys({kKeyEsc});
-  EXPECT_EQ(printer_ready(), 1);
+  EXPECT_EQ(printer_ready(screen_print_questions()), 0);
   EXPECT_EQ(g_fake_console.keys.size(), 1u);  // nothing asked
 }
 
 TEST_F(Output, PrintedBytesReachTheMappedPort) {
   map_printer_port(1, dir_.host("printout.prn").c_str());
-  ASSERT_EQ(open_print_output(), 1);
+  ASSERT_EQ(open_print_output(screen_print_questions()), 0);
   EXPECT_EQ(send_text("page"), 1);
-  EXPECT_EQ(close_print_output(), 1);
+  EXPECT_EQ(close_print_output(), 0);
   EXPECT_EQ(dir_.read("printout.prn"), "page");
 }
 
 TEST_F(Output, AFullDiskStopsTheJobWithMessage5) {
   set_print_option(kOptPrintToFile, 'Y');
-  ASSERT_EQ(open_print_output(), 1);
+  ASSERT_EQ(open_print_output(screen_print_questions()), 0);
   g_dos_writes_left = 0;
   // A small job fails when its last bytes are handed over: the job's end
   // says it lost its output.
   EXPECT_EQ(send_text("short"), 1);
-  EXPECT_EQ(close_print_output(), 0);
+  EXPECT_EQ(close_print_output(), kMsgDisketteError);
   EXPECT_EQ(message(), text_of(kMsgDisketteError));
 
   // A page larger than the buffer stops the form copy itself.
   g_dos_writes_left = -1;
   clear_fake_console();
-  ASSERT_EQ(open_print_output(), 1);
+  ASSERT_EQ(open_print_output(screen_print_questions()), 0);
   g_dos_writes_left = 0;
   std::string page = "//1\xe4" "1";
   for (int i = 0; i < 80; ++i) page += "line\xdd";
@@ -109,7 +111,7 @@ TEST_F(Output, AFullDiskStopsTheJobWithMessage5) {
   set_print_class(1);
   EXPECT_EQ(print_form_copy(1), kPrintCopyLost);
   EXPECT_EQ(print_output_lost(), 1);
-  EXPECT_EQ(close_print_output(), 0);
+  EXPECT_EQ(close_print_output(), kMsgDisketteError);
   EXPECT_EQ(message(), text_of(kMsgDisketteError));
 }
 
@@ -125,10 +127,10 @@ TEST_F(Output, PrintToFileLeavesTheEarlierFileOrTheWholeNewOne) {
     ASSERT_LT(writes, 10);
     dir_.write("R1.LDT", "the earlier job");
     clear_fake_console();
-    ASSERT_EQ(open_print_output(), 1);
+    ASSERT_EQ(open_print_output(screen_print_questions()), 0);
     g_dos_writes_left = writes;
     send_bytes(reinterpret_cast<const uint8_t*>(job.data()), static_cast<int>(job.size()));
-    const int whole = close_print_output();
+    const int whole = close_print_output() == 0;
     g_dos_writes_left = -1;
     EXPECT_EQ(leftover_temporaries(dir_.host_root()), 0);
     if (!whole) {
@@ -143,23 +145,23 @@ TEST_F(Output, PrintToFileLeavesTheEarlierFileOrTheWholeNewOne) {
   dir_.write("victim", "not yours");
   unlink(dir_.host("R1.LDT").c_str());
   ASSERT_EQ(symlink(dir_.host("victim").c_str(), dir_.host("R1.LDT").c_str()), 0);
-  ASSERT_EQ(open_print_output(), 1);
+  ASSERT_EQ(open_print_output(screen_print_questions()), 0);
   EXPECT_EQ(send_text("printed"), 1);
-  EXPECT_EQ(close_print_output(), 1);
+  EXPECT_EQ(close_print_output(), 0);
   EXPECT_EQ(dir_.read("victim"), "not yours");
   EXPECT_EQ(dir_.read("R1.LDT"), "printed");
 }
 
 TEST_F(Output, APrintCommandThatWentAwayStopsTheJobWithMessage14) {
   map_printer_port(1, "|true");
-  ASSERT_EQ(open_print_output(), 1);
+  ASSERT_EQ(open_print_output(screen_print_questions()), 0);
   int sent = 1;
   for (int i = 0; i < (1 << 20) && sent; ++i) sent = send_byte('x');
   if (sent) sent = flush_print_output();
   EXPECT_EQ(sent, 0);
   EXPECT_EQ(print_output_lost(), 1);
   EXPECT_EQ(message(), text_of(kMsgPrinterNotReady));
-  EXPECT_EQ(close_print_output(), 0);
+  EXPECT_EQ(close_print_output(), kMsgPrinterNotReady);
 }
 
 }  // namespace

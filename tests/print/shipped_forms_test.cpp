@@ -17,6 +17,7 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
+#include "screens/print_questions_screen.h"
 #include "support/printable_forms.h"
 
 namespace {
@@ -34,6 +35,7 @@ class ShippedForms : public ReturnFixture {
  protected:
   void SetUp() override {
     ReturnFixture::SetUp();
+    g_print_job.questions = &screen_print_questions();
     clear_control_codes();  // no control codes: the output is the text alone
     reset_print_engine();
     PrinterSettings& p = g_settings.printer;
@@ -65,7 +67,7 @@ class ShippedForms : public ReturnFixture {
     set_print_option(kOptMainMode, mode);
     set_print_option(kOptOtherMode, mode == '4' ? '1' : mode);
     set_print_option(kOptPrintChoice, blank ? '4' : '1');
-    EXPECT_EQ(open_print_output(), 1);
+    EXPECT_EQ(open_print_output(screen_print_questions()), 0);
     set_print_class(form);
     result_ = print_form_copy(blank ? form : 0);
     close_print_output();

@@ -14,7 +14,7 @@
 #include "files/return_identity.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
-#include "settings/setup_menu.h"
+#include "screens/setup_menu.h"
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"

@@ -137,16 +137,17 @@ page_mark() {
 
 # Starts the program with the given arguments in its own directory, in a
 # UTF-8 locale; the shell around it reports its exit status and keeps the
-# pane open to be read.
+# pane open to be read. pane_rows (default 25) is the pane's height;
+# program_env (e.g. "TERM=dumb") is set for the program alone.
 start_program() {
-  local quoted_dir
+  local quoted_dir rows=${pane_rows:-25}
   quoted_dir=$(printf '%q' "$program_dir")
-  "${tmux_cmd[@]}" new-session -d -s zi93 -x 80 -y 25 \
-    "cd $quoted_dir && LC_ALL=C.UTF-8 ./zi93 $*; echo EXIT=\$?; sleep 30" ||
+  "${tmux_cmd[@]}" new-session -d -s zi93 -x 80 -y "$rows" \
+    "cd $quoted_dir && LC_ALL=C.UTF-8 ${program_env:-} ./zi93 $*; echo EXIT=\$?; sleep 30" ||
     fail "tmux could not start a session"
   socket_path=$("${tmux_cmd[@]}" display-message -p '#{socket_path}' 2>/dev/null)
   "${tmux_cmd[@]}" set-option -t zi93 window-size manual >/dev/null 2>&1
-  "${tmux_cmd[@]}" resize-window -t zi93 -x 80 -y 25 >/dev/null 2>&1
+  "${tmux_cmd[@]}" resize-window -t zi93 -x 80 -y "$rows" >/dev/null 2>&1
 }
 
 # Opens a new long-form resident return from the return menu (the program

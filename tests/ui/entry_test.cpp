@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "files/return_identity.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
@@ -82,7 +81,7 @@ class Entry : public ::testing::Test {
     g_ui.last_lock_state = 0;
     g_settings.auto_advance = 'N';
     g_settings.rounding = 'N';
-    g_return_id.saved = 1;
+    g_entry.stored = 0;
     reset_console_screen();
     select_form(kMenuForm);
   }
@@ -307,7 +306,7 @@ TEST_P(TypedField, StoresAndShowsValue) {
   if (c.shown) {
     EXPECT_EQ(shown(line), c.shown);
   }
-  EXPECT_EQ(g_return_id.saved, 0);
+  EXPECT_EQ(g_entry.stored, 1);
   EXPECT_EQ(g_screen.cells[4][19].attr, kValue) << "field left in its editing colour";
   EXPECT_EQ(g_screen.cursor_start, kCursorHidden);
 }
@@ -372,7 +371,7 @@ TEST_F(Entry, SupportingFormRefusesEveryEdit) {
   feed({'5', kKeyBackspace, kKeyDel, kKeyDown});
   EXPECT_EQ(edit_field(line), kKeyDown);
   EXPECT_EQ(int32(line), 123400);
-  EXPECT_EQ(g_return_id.saved, 1);
+  EXPECT_EQ(g_entry.stored, 0);
   EXPECT_TRUE(message_seen("Entry not permitted. Supporting form present."));
 
   // An override mark alone does not stop typing.
@@ -421,7 +420,7 @@ TEST_F(Entry, UnchangedFieldIsNotStoredAgain) {
   feed({kKeyTab});
   EXPECT_EQ(edit_field(line), kKeyTab);
   EXPECT_EQ(int32(line), 123456);
-  EXPECT_EQ(g_return_id.saved, 1);
+  EXPECT_EQ(g_entry.stored, 0);
 }
 
 TEST_F(Entry, ZeroWidthLineOnlyEnds) {
@@ -430,7 +429,7 @@ TEST_F(Entry, ZeroWidthLineOnlyEnds) {
   feed({'1', kKeyBackspace, kKeyEnter});
   EXPECT_EQ(edit_field(line), kKeyEnter);
   EXPECT_EQ(int32(line), 777);
-  EXPECT_EQ(g_return_id.saved, 1);
+  EXPECT_EQ(g_entry.stored, 0);
   EXPECT_EQ(g_bells, 0);
 }
 

@@ -1,7 +1,7 @@
 // The setup menu of NYSCRN3.S93 and its four screens. Each screen's fields
 // are the settings themselves (the colour numbers through two-character
 // texts), so edit_screen and its checks work on them in place.
-#include "settings/setup_menu.h"
+#include "screens/setup_menu.h"
 
 #include <strings.h>
 

@@ -1,14 +1,14 @@
 // The print menu. It runs on the printer screens file and keeps the part of
 // the screen under its sub-screens, so that each of them ends by putting the
 // menu back before it is drawn again with the new values.
-#include "print/print_menu.h"
+#include "screens/print_menu.h"
 
 #include "money/money.h"
 #include "print/print_options.h"
 #include "print/printer_driver.h"
-#include "print/printer_setup.h"
+#include "screens/printer_setup.h"
 #include "settings/settings.h"
-#include "settings/setup_menu.h"
+#include "screens/setup_menu.h"
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"

@@ -3,11 +3,11 @@
 // message row.
 #include <cstring>
 
-#include "app/menu_targets.h"
+#include "screens/federal_import.h"
 #include "editor/result_line.h"
 #include "federal/prime_file.h"
 #include "federal/transfer.h"
-#include "files/return_directory_screen.h"
+#include "screens/return_list.h"
 #include "files/return_identity.h"
 #include "money/money.h"
 #include "settings/settings.h"
@@ -19,7 +19,10 @@ MessageCode import_prime_data() {
   KeptKeys editor_keys = keep_keys_of_screen();
   char marks[kDirectoryEntryMax];
   // The list's F3 changes the federal data directory itself, as the load
-  // list changes the data directory.
+  // list changes the data directory: the federal program keeps its files
+  // in one place, so the next import starts where this one found them, and
+  // the list's descriptions are read from that setting's directory. A
+  // directory left without a file in it is put back.
   char* directory = g_settings.federal_data_dir;
   MessageCode chosen = choose_files(directory, kFederalExtension, kListFederal, marks);
   const char* name = nullptr;

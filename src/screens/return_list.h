@@ -57,7 +57,9 @@ int show_file_list(int count, char* directory, FileListMode mode, char* marks);
 // chosen entries (none marked when F3 led to an empty directory, which is
 // then put back); kMsgNoReturnsFound, already shown, when the directory
 // holds no matching file (or could not be read, kMsgDiskDriveError shown);
-// kMsgLeftByUser when the user left the list.
+// kMsgLeftByUser when the user left the list. The federal import's list is
+// shown even empty, so that its F3 can reach another directory; leaving it
+// empty gives kMsgLeftByUser and puts the directory back.
 MessageCode choose_files(char* directory, const char* extension, FileListMode mode, char* marks);
 
 // The return menu's choice of a return to load from the data directory: 0

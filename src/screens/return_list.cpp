@@ -4,7 +4,7 @@
 // screen is five fields of screen 8 whose values point at the entry's mark,
 // its name and the row's texts, or at the all-NUL empty-row text for the
 // rows past the last entry.
-#include "files/return_directory_screen.h"
+#include "screens/return_list.h"
 
 #include <cstring>
 
@@ -49,15 +49,19 @@ struct ModeRow {
   uint8_t several;  // Space and "+" mark, the marking help is shown
   uint8_t all;      // F9 marks every entry
   uint8_t unmark;   // "-" clears a mark
+  // An empty directory still shows the (empty) list with its F3, rather
+  // than ending the command at the message: the federal program keeps its
+  // files in a directory of its own, which a new user has rarely set yet.
+  uint8_t list_when_empty;
 };
 
 constexpr ModeRow kModes[] = {
-    {18, 0, 0, 0},  // load
-    {21, 1, 1, 1},  // restore
-    {20, 1, 0, 1},  // delete
-    {19, 1, 1, 1},  // copy or move
-    {9, 0, 0, 0},   // federal import
-    {23, 1, 1, 1},  // print
+    {18, 0, 0, 0, 0},  // load
+    {21, 1, 1, 1, 0},  // restore
+    {20, 1, 0, 1, 0},  // delete
+    {19, 1, 1, 1, 0},  // copy or move
+    {9, 0, 0, 0, 1},   // federal import
+    {23, 1, 1, 1, 0},  // print
 };
 
 const ModeRow& mode_row(FileListMode mode) {
@@ -354,17 +358,23 @@ MessageCode choose_files(char* directory, const char* extension, FileListMode mo
   char remembered[kDirectoryWidth + 1];
   copy_text(remembered, directory, kDirectoryWidth);
   std::memset(marks, kMarkBlank, kDirectoryEntryMax);
+  const int list_when_empty = mode_row(mode).list_when_empty;
   for (;;) {
     int count = read_return_directory(directory, extension);
-    if (count <= 0) {
+    if (count <= 0 && !list_when_empty) {
       if (std::strcmp(directory, remembered) == 0) return kMsgNoReturnsFound;
       copy_text(directory, remembered, kDirectoryWidth);
       std::memset(marks, kMarkBlank, kDirectoryEntryMax);
       return 0;
     }
     int key = show_file_list(count, directory, mode, marks);
-    if (key == 0) return 0;
-    if (key != kKeyF3) return kMsgLeftByUser;
+    if (key == kKeyF3) continue;
+    if (count > 0) return key == 0 ? 0 : kMsgLeftByUser;
+    // Left from an empty list: nothing was chosen, and a directory without
+    // a file to choose does not replace the one the list started from.
+    copy_text(directory, remembered, kDirectoryWidth);
+    std::memset(marks, kMarkBlank, kDirectoryEntryMax);
+    return kMsgLeftByUser;
   }
 }
 

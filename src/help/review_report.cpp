@@ -1,24 +1,21 @@
 // The review of the open return: the tests of its main form (and two of the
 // underpayment-penalty form), the report NYAUDIT.RPT that explains each
-// finding with a text of ZI93.MSG, and showing the report in the viewer.
+// finding with a text of ZI93.MSG, and the report printed.
+#include "help/review_report.h"
+
 #include <cstring>
 
 #include "calc/lines.h"
 #include "money/money.h"
-#include "editor/result_line.h"
 #include "form_lines.h"
-#include "help/help.h"
 #include "help/help_text.h"
 #include "platform/dosfs.h"
-#include "platform/keys.h"
 #include "print/field_codes.h"
 #include "print/print_output.h"
+#include "print/print_questions.h"
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/forms.h"
-#include "ui/menus.h"
-#include "ui/messages.h"
-#include "ui/screen.h"
 
 namespace {
 
@@ -98,9 +95,9 @@ int print_review_heading() {
 
 }  // namespace
 
-void print_review_report() {
+void print_review_report(const PrintQuestions& questions) {
   build_print_names();
-  if (!printer_ready() || !open_print_output()) return;
+  if (printer_ready(questions) || open_print_output(questions)) return;
   // Only the report just written here is printed: one left on B: by an
   // earlier run would be another return's.
   DosFile* report = dos_open(kReviewReportFile, "rb");
@@ -189,21 +186,4 @@ int write_review_report() {
     end_report_line(report);
   }
   return dos_commit_whole(report) ? 1 : -1;
-}
-
-void review_return() {
-  use_screens_file(kHelpScreensFile);
-  reset_key_bar();
-  set_key_label(kKeyF2, kLabelPrint);
-  set_key_label(kKeyF10, kLabelReturn);
-  g_ui.page_keys_move = 0;
-  draw_key_bar();
-  recalculate_with_notice();
-  const int written = write_review_report();
-  if (written < 0) show_message(kMsgDisketteError);
-  if (written > 0 && load_help_text(0, kReviewReportFile)) {
-    if (view_help_text(1) == kKeyF2) print_review_report();
-  }
-  use_screens_file(kMainScreensFile);
-  dos_delete(kReviewReportFile);
 }

@@ -1,7 +1,7 @@
 // The printer setup screens. Their lines are pointed at the settings (and,
 // for the shown values, at texts made for the screen) before each drawing,
 // so that draw_screen and edit_screen work on the settings themselves.
-#include "print/printer_setup.h"
+#include "screens/printer_setup.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@
 #include "print/print_options.h"
 #include "print/printer_driver.h"
 #include "settings/settings.h"
-#include "settings/setup_menu.h"
+#include "screens/setup_menu.h"
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
@@ -173,6 +173,10 @@ void draw_setup_menu() {
 }
 
 }  // namespace
+
+void load_printer_driver() {
+  if (MessageCode message = read_printer_driver()) show_message(message);
+}
 
 const char* code_mode_name() {
   const PrinterSettings& p = g_settings.printer;

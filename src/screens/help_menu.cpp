@@ -1,6 +1,8 @@
 // The help menu: screen 10 of NYSCRN3.S93, which offers the help of the
 // form on screen, the review, and the six general topics of the two general
 // help files. One choice is run, then the main menu screens come back.
+#include "screens/help_menu.h"
+
 #include "help/help.h"
 #include "help/help_text.h"
 #include "money/money.h"

@@ -1,14 +1,14 @@
 // Running the federal program. The module steps aside as at its orderly end
 // (settings saved, files closed), but a return still in memory keeps its
 // work file, so that resuming it afterwards finds every copy it swapped out.
-#include "app/federal_link.h"
+#include "screens/federal_link.h"
 
 #include "money/money.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "settings/settings.h"
-#include "settings/setup_menu.h"
+#include "screens/setup_menu.h"
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/definitions.h"

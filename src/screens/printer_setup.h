@@ -24,3 +24,7 @@ void print_mode_line(char* text);
 // The setup menu's shown code mode: "Default Codes", "Manually Set", or
 // "N/A" for the laser and inkjet kinds.
 const char* code_mode_name();
+
+// Reads the driver of the printer kind of the settings, showing
+// kMsgNoPrintDriver when it was found nowhere.
+void load_printer_driver();

@@ -2,7 +2,7 @@
 // existing file (screen 5) or over one changed since it was loaded (screen
 // 25) and the messages of a save or load, around the headless save and load
 // of return_file.cpp.
-#include "files/return_dialogs.h"
+#include "screens/return_dialogs.h"
 
 #include "editor/result_line.h"
 
@@ -40,8 +40,20 @@ void point_menu_line(int line, char* value, int size) {
   if (line >= 0 && line < kMaxLines) point_line_text(&g_menu_tables.lines[line], value, size);
 }
 
+void complete_directory(char* directory);
+
+// 1 when the directory, completed as a save completes it, is one to save in.
+int directory_usable(const char* directory) {
+  char completed[kDirectoryWidth + 4];
+  copy_text(completed, directory, kDirectoryWidth);
+  complete_directory(completed);
+  return dos_is_directory(completed);
+}
+
 // Shows the dialog over the title screen and lets the user fill it in (the
-// directory is kDirectoryWidth + 1 bytes); the key that ended it.
+// directory is kDirectoryWidth + 1 bytes); the key that ended it. The
+// cursor starts on the name when the directory can be saved in as it
+// stands, so that what is typed first is the name.
 KeyCode run_save_dialog(char* directory) {
   prepare_dialog_keys();
   load_form(kMenuForm);
@@ -57,7 +69,8 @@ KeyCode run_save_dialog(char* directory) {
   // Esc and F10 leave without saving whatever the fields hold; the fields
   // are checked when the return is to be saved.
   set_unchecked_exits(kKeyEsc, kKeyF10);
-  KeyCode key = edit_screen(kMenuForm, kSaveDialogPage);
+  int start = directory_usable(directory) ? line::scrn1::save_name : line::scrn1::save_directory;
+  KeyCode key = edit_screen(kMenuForm, kSaveDialogPage, start);
   set_unchecked_exits();
   return key;
 }

@@ -2,13 +2,13 @@
 // the copy and move dialog (page 15) with the progress box, deleting and
 // restoring saved returns from the file list, and deleting forms from the
 // return in memory through the check-mark list of copies.
+#include <cstdio>
 #include <cstring>
 
-#include "app/menu_targets.h"
 #include "editor/copies.h"
 #include "files/file_maintenance.h"
-#include "files/file_maintenance_dialogs.h"
-#include "files/return_directory_screen.h"
+#include "screens/file_maintenance_menu.h"
+#include "screens/return_list.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
@@ -151,6 +151,25 @@ void show_progress(int move, const char* from_path, const char* to_path) {
   put_clipped(kToRow, kPathColumn, to_path, kPathRoom);
 }
 
+// What a file command did, on the message row until the next key: "2
+// returns copied to B:\", "1 return deleted". done is the verb with what
+// follows it; directory, when given, is where the returns went, left out
+// when the line would not hold it. A command that did nothing (every file
+// passed over as its own destination) says nothing.
+void show_done(int count, const char* done, const char* directory) {
+  if (count <= 0) return;
+  char text[kNoticeMax + 1];
+  std::snprintf(text, sizeof text, "%d %s %s", count, count == 1 ? "return" : "returns", done);
+  if (directory && directory[0] != 0) {
+    size_t length = std::strlen(directory);
+    const char* end = directory[length - 1] == '\\' ? "" : "\\";
+    char place[kNoticeMax + 1];
+    int n = std::snprintf(place, sizeof place, "%s to %s%s", text, directory, end);
+    if (n > 0 && n <= kNoticeMax) copy_text(text, place, kNoticeMax);
+  }
+  show_notice(text);
+}
+
 // The list of the data directory's files with the extension, read afresh,
 // the screen's keys kept around it; choose_files's result.
 MessageCode choose_in_data_dir(const char* extension, FileListMode mode, char* marks) {
@@ -176,7 +195,9 @@ void copy_or_move_returns(int move) {
   char marks[kDirectoryEntryMax];
   MessageCode chosen = choose_files(from, kReturnExtension, kListCopyMove, marks);
   restore_keys_of_screen(kept);
-  if (chosen == 0) {
+  int done = 0;
+  bool failed = false;
+  if (chosen == 0 && any_marked(marks, g_return_directory.count)) {
     for (int e = 0; e < g_return_directory.count; ++e) {
       if (marks[e] == kMarkBlank) continue;
       char from_path[kDosPathMax];
@@ -188,10 +209,14 @@ void copy_or_move_returns(int move) {
       if (same_file_path(from_path, to_path)) continue;
       show_progress(move, from_path, to_path);
       int result = copy_return_file(from_path, to_path, move);
+      if (result == 0) ++done;
       if (result == 0 || result == kCopySameFile) continue;
       show_message(static_cast<MessageCode>(result));
+      failed = true;
       if (result == kMsgCantOpenTaxFile || result == kMsgCantCreateTaxFile) break;
     }
+    // A failure's message is what must be read; it stays.
+    if (!failed) show_done(done, move ? "moved" : "copied", to);
   }
   g_return_directory.stale = 1;
 }
@@ -202,30 +227,34 @@ void delete_returns() {
   g_return_directory.stale = 1;
   if (chosen != 0 || !any_marked(marks, g_return_directory.count)) return;
   if (!ask_yes_no(kDeleteQuestion)) return;
+  int done = 0;
+  MessageCode failure = 0;
   for (int e = 0; e < g_return_directory.count; ++e) {
     if (marks[e] == kMarkBlank) continue;
     char path[kDosPathMax];
     make_path(path, g_settings.data_dir, g_return_directory.entries[e].name, kReturnExtension);
-    int result = delete_saved_file(path);
-    if (result != 0) {
-      show_message(static_cast<MessageCode>(result));
-      break;
-    }
+    failure = static_cast<MessageCode>(delete_saved_file(path));
+    if (failure != 0) break;
+    ++done;
   }
+  if (failure != 0) show_message(failure);
+  else show_done(done, "deleted", nullptr);
   g_return_directory.stale = 1;
 }
 
 void restore_backups() {
   char marks[kDirectoryEntryMax];
   MessageCode chosen = choose_in_data_dir(kBackupExtension, kListRestore, marks);
+  int done = 0;
+  MessageCode failure = 0;
   for (int e = 0; chosen == 0 && e < g_return_directory.count; ++e) {
     if (marks[e] == kMarkBlank) continue;
-    int result = restore_backup_file(g_settings.data_dir, g_return_directory.entries[e].name);
-    if (result != 0) {
-      show_message(static_cast<MessageCode>(result));
-      break;
-    }
+    failure = static_cast<MessageCode>(restore_backup_file(g_settings.data_dir, g_return_directory.entries[e].name));
+    if (failure != 0) break;
+    ++done;
   }
+  if (failure != 0) show_message(failure);
+  else show_done(done, done == 1 ? "restored from its backup" : "restored from their backups", nullptr);
   g_return_directory.stale = 1;
 }
 
