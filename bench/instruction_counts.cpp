@@ -28,16 +28,17 @@
 #include "editor/editor_state.h"
 #include "editor/form_editor.h"
 #include "files/return_file.h"
-#include "form_lines.h"
 #include "files/return_identity.h"
+#include "files/return_memory.h"
+#include "form_lines.h"
 #include "money/money.h"
+#include "platform/console.h"
+#include "platform/dosfs.h"
 #include "print/print_jobs.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
 #include "screens/print_questions_screen.h"
-#include "platform/console.h"
-#include "platform/dosfs.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
@@ -162,11 +163,11 @@ MessageCode no_recalculation() { return 0; }
 // read back with the form memory as start-up lays it out, so that the
 // definition cache fills in the order in which a load visits the forms.
 bool reload_return(const char* directory) {
-  MessageCode error = 0;
-  if (!save_return_to(directory, kCountedReturn, 0, &error)) return false;
+  if (save_return_to(directory, kCountedReturn, 0) != 0) return false;
   allocate_form_memory();
   reset_return();
-  if (load_return_from(directory, kCountedReturn, &error, no_recalculation) == 1) return true;
+  const MessageCode error = load_return_from(directory, kCountedReturn, no_recalculation);
+  if (error == 0) return true;
   std::fprintf(stderr, "zi93-counts: the saved return did not load (message %d)\n", error);
   return false;
 }
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
   g_settings.work_file_mode = 2;
 
   int status = 1;
-  if (prepare_work_file('1')) {
+  if (prepare_work_file('1') == 0) {
     reset_return();
     if (!build_return(copies) || !reload_return(g_settings.temp_dir)) {
       std::fprintf(stderr, "zi93-counts: could not build a return of %d copies\n", copies);

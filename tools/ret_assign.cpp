@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "calc/line_checks.h"
 #include "editor/copies.h"
-#include "editor/validation.h"
 #include "platform/console.h"
 #include "store/catalog.h"
 #include "store/copies.h"
@@ -263,7 +263,8 @@ int apply_assignment(const Assignment& a, int* copy_index, std::string* error) {
   }
   g_ui.message_pending = 0;
   clear_status();
-  if (!validate_line(form, line)) {
+  if (MessageCode refused = check_line(form, line)) {
+    show_message(refused);
     *error = status_row_text();
     return 0;
   }

@@ -54,11 +54,12 @@
 #include <vector>
 
 #include "app/program.h"
+#include "calc/line_checks.h"
 #include "calc/recalc.h"
-#include "editor/validation.h"
 #include "federal/transfer.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
+#include "files/return_memory.h"
 #include "money/money.h"
 #include "platform/bytes.h"
 #include "platform/console.h"
@@ -210,6 +211,7 @@ int resolve_file(const char* given, char* resolved) {
 // The empty return on the main form, as the return menu starts one before
 // it enters the editor.
 void make_new_return(int main_form) {
+  g_ui.message_pending = 0;
   reset_return();
   begin_new_return(main_form);
 }
@@ -225,15 +227,15 @@ void show_failure(MessageCode error) {
 // Saves the return as F2 does once its dialog is done; a saved file of the
 // name is kept as the backup. 1/0 after the program's message.
 int save_as_f2_does(const char* directory, const char* name) {
-  MessageCode error = 0;
-  if (save_return_to(directory, name, 1, &error)) return 1;
+  MessageCode error = save_return_to(directory, name, 1);
+  if (error == 0) return 1;
   show_failure(error);
   return 0;
 }
 
 int load_as_menu_does(const char* directory, const char* name) {
-  MessageCode error = 0;
-  if (load_return_from(directory, name, &error)) return 1;
+  MessageCode error = load_return_from(directory, name);
+  if (error == 0) return 1;
   show_failure(error);
   return 0;
 }
@@ -257,7 +259,9 @@ int apply_assignments(const std::vector<Assignment>& assignments) {
     if (!seen) touched.push_back(copy);
   }
   for (int k : touched) {
-    if (k >= 1) set_copy_label(g_copies.entries[k].form, k);
+    if (k >= 1) {
+      if (MessageCode trouble = set_copy_label(g_copies.entries[k].form, k)) show_message(trouble);
+    }
     // A copy that could not be swapped in was not computed: saving now
     // would store figures that do not follow from the entries.
     if (MessageCode trouble = recalculate(k)) {

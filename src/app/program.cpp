@@ -1,28 +1,23 @@
-// The spine of the program: start-up in its fixed order, the main menu, the
-// return menu, the work file's preparation and the orderly end.
+// The spine of the program: start-up (the screen around the engine's own),
+// the main menu, the return menu and the orderly end.
 #include "app/program.h"
-
-#include <strings.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "editor/editor_state.h"
 #include "editor/form_editor.h"
-#include "screens/print_dialogs.h"
+#include "engine/engine.h"
+#include "files/return_identity.h"
+#include "files/return_memory.h"
+#include "money/money.h"
+#include "platform/console.h"
 #include "screens/federal_link.h"
 #include "screens/file_maintenance_menu.h"
+#include "screens/print_dialogs.h"
 #include "screens/return_dialogs.h"
 #include "screens/return_list.h"
 #include "screens/setup_menu.h"
-#include "calc/result_cells.h"
-#include "editor/editor_state.h"
-#include "federal/transfer_area.h"
-#include "files/return_identity.h"
-#include "money/money.h"
-#include "platform/console.h"
-#include "print/print_engine.h"
-#include "print/printer_driver.h"
-#include "screens/printer_setup.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
@@ -36,39 +31,28 @@ ProgramState g_program;
 
 namespace {
 
-constexpr int kNoMemory = 0;  // allocate_form_memory's failure result
-
 // The menu pages of the main menu screens file.
 constexpr int kTitlePage = 1;
 constexpr int kMainMenuPage = 2;
 constexpr int kReturnMenuPage = 3;
-
-// Once its work file or its copy bookkeeping is discarded, the return in
-// memory is no longer whole; it is dropped so that "resume" cannot reach it.
-void drop_return_in_memory() {
-  g_copies.entries[0].form = 0;
-  g_copies.last_copy = 0;
-  // Nothing in memory can be saved over its file any more: other stations
-  // may have it.
-  release_return_file();
-}
 
 void close_program_files() {
   dos_close_all();
   g_work_file.file = nullptr;
 }
 
-// The return menu's load command: 1 when a return was loaded, 27 when the
-// list was left or the load failed, 0 when there is nothing to load.
-int load_command() {
+// The return menu's load command: 0 when a return was loaded;
+// kMsgNoReturnsFound when there is nothing to load; kMsgLeftByUser when the
+// list was left; the load's message (shown) when it failed.
+MessageCode load_command() {
   char name[13];
-  int chosen = choose_return_file(name);
-  if (chosen != 1) return chosen;
+  MessageCode chosen = choose_return_file(name);
+  if (chosen != 0) return chosen;
   copy_text(g_return_id.name, name, 8);
   show_status("Loading tax return...");
-  if (!load_return()) return 27;
+  if (MessageCode failed = load_return()) return failed;
   clear_status();
-  return 1;
+  return 0;
 }
 
 // 1 when the editor ran on the return in memory.
@@ -132,6 +116,25 @@ void fatal_error(MessageCode code) {
   console_end(8);
 }
 
+namespace {
+
+// The screen's steps between the engine's: the driver's notice on row 24,
+// the cursor hidden from then on, and the definitions' status texts; then,
+// once the memory is ready, the screen cleared for the menus.
+void show_driver_notice(MessageCode notice) {
+  if (notice) show_message(notice);
+  save_cursor_shape();
+  hide_cursor();
+  g_definition_notice = {show_status, clear_status};
+}
+
+void clear_for_menus() {
+  g_ui.current_attr = g_attrs.normal;
+  clear_window(0, 1, 1, 25, 80);
+}
+
+}  // namespace
+
 void initialise_program(const char* program_path) {
   // The video layer: the console keeps an 80x25 colour text screen.
   reset_console_screen();
@@ -140,58 +143,8 @@ void initialise_program(const char* program_path) {
   g_critical_error_hook = critical_error_handler;
   g_program.last_device_error = 255;
 
-  g_program.program_drive = dos_current_drive();
-  dos_current_directory(g_program.program_directory, kDosPathMax);
-
-  // The program's own directory becomes current, so data files are opened by
-  // bare name from here on.
-  char directory[kDosPathMax];
-  copy_text(directory, program_path ? program_path : "", kDosPathMax - 1);
-  for (char* p = directory; *p; ++p)
-    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
-  char* last_backslash = std::strrchr(directory, '\\');
-  if (last_backslash) {
-    if (last_backslash == directory) last_backslash[1] = '\0';
-    else *last_backslash = '\0';
-  } else {
-    directory[0] = '\0';
-  }
-  if (directory[0] != '\0' && strcasecmp(directory, g_program.program_directory) != 0) {
-    g_program.program_drive = directory[0] - 'A';
-    copy_text(g_program.program_directory, directory, kDosPathMax - 1);
-    dos_select_drive(g_program.program_drive);
-    dos_change_directory(directory);
-  }
-
-  clear_control_codes();
-  reset_print_engine();
-
-  // Defaults first, so that a settings file missing some records (an older
-  // or damaged one) leaves those settings usable rather than zero, which
-  // would draw the whole screen black on black.
-  default_settings();
-  DosFile* options = dos_open("ZI93.OPT", "r");
-  if (options) load_settings(options);
-  load_printer_driver();
-
-  save_cursor_shape();
-  hide_cursor();
-
-  g_definition_notice = {show_status, clear_status};
-  if (!load_form_catalog()) fatal_error(kMsgProgramDisk);
-  blank_return_identity();
-  g_return_directory.stale = 1;
-  if (allocate_form_memory() == kNoMemory) fatal_error(kMsgNoMemory);
-
-  g_ui.current_attr = g_attrs.normal;
-  clear_window(0, 1, 1, 25, 80);
-
-  copy_text(g_store.screens_file_name, kMainScreensFile, 12);
-  if (!load_form(kMenuForm)) {
-    default_settings();
-    if (!load_form(kMenuForm)) fatal_error(kMsgProgramDisk);
-  }
-  make_path(g_work_file.path, g_settings.temp_dir, "TEMP!", ".S93");
+  MessageCode fatal = 0;
+  if (!start_engine(program_path, {show_driver_notice, clear_for_menus}, &fatal)) fatal_error(fatal);
 }
 
 void run_main_menu(char initial_key) {
@@ -254,11 +207,13 @@ void run_return_menu() {
       case 'A': case 'a': main_form = 2; break;
       case 'N': case 'n': main_form = 3; break;
       case '2':
-        if (prepare_work_file('2')) {
+        if (MessageCode refused = prepare_work_file('2')) {
+          show_message(refused);
+        } else {
           reset_return();
-          int result = load_command();
-          if (result == 1) edit_form_copy(0);
-          leave = result != 0;
+          MessageCode result = load_command();
+          if (result == 0) edit_form_copy(0);
+          leave = result != kMsgNoReturnsFound;
         }
         break;
       case '3':
@@ -269,69 +224,21 @@ void run_return_menu() {
         else show_message(kMsgInvalidValue);
         break;
     }
-    if (main_form != 0 && prepare_work_file('1')) {
-      reset_return();
-      start_new_return(main_form);
-      leave = 1;
+    if (main_form != 0) {
+      if (MessageCode refused = prepare_work_file('1')) {
+        show_message(refused);
+      } else {
+        reset_return();
+        start_new_return(main_form);
+        leave = 1;
+      }
     }
   }
   close_program_files();
 }
 
-int prepare_work_file(char purpose) {
-  g_program.last_device_error = 255;
-  if (g_work_file.file) {
-    dos_close(g_work_file.file);
-    g_work_file.file = nullptr;
-    dos_delete(g_work_file.path);
-    drop_return_in_memory();
-  }
-  if (g_settings.work_file_mode == 1) return 1;
-  g_work_file.file = dos_create_fresh(g_work_file.path);
-  if (!g_work_file.file) {
-    show_message(g_program.last_device_error == 255 ? kMsgInvalidTempDrive : kMsgTempDriveNotReady);
-    return 0;
-  }
-  int32_t needed = purpose == '1' ? 20000 : 12000;
-  if (disk_free_space(g_settings.temp_dir[0]) >= needed) return 1;
-  show_message(kMsgNoTempSpace);
-  return 0;
-}
-
-void reset_return() {
-  clear_copy_bookkeeping();
-  drop_return_in_memory();
-  clear_result_cells(&g_results);
-  clear_federal_transfer_area();
-  for (int slot = 1; slot <= g_catalog[12].max_copies && slot < 3; ++slot) g_results.nyc_code[slot] = ' ';
-  for (int slot = 1; slot <= g_catalog[13].max_copies && slot < 3; ++slot) g_results.yonkers_code[slot] = ' ';
-  blank_return_identity();
-  g_editor.return_saved = 1;
-}
-
-void begin_new_return(int main_form) {
-  g_ui.message_pending = 0;
-  clear_copy_bookkeeping();
-  g_active.page_holder = 0;
-  g_store.resident_definition = -1;
-  g_catalog[main_form].copy_count = 0;
-  load_form(main_form);
-  init_form_data(main_form);
-  CopyEntry& main = g_copies.entries[0];
-  main.form = static_cast<uint8_t>(main_form);
-  main.copy_number = 1;
-  main.parent_form = 0;
-  main.parent_copy = 0;
-  main.parent_line = 0;
-  main.second_parent_line = 0;
-  copy_text(main.line_label, "   ", 3);
-  main.next_copy = 0;
-  main.chain_depth = 0;
-  main.work_file_position = -1;
-  fill_text(main.description, ' ', 20);
-}
-
 void start_new_return(int main_form) {
+  g_ui.message_pending = 0;
   begin_new_return(main_form);
   edit_form_copy(0);
 }

@@ -18,11 +18,7 @@ int run_program(int argc, char** argv);  // main's body; returns the exit status
 void initialise_program(const char* program_path);
 void run_main_menu(char initial_key);
 void run_return_menu();
-int prepare_work_file(char purpose);     // '1' new return, '2' load
-void reset_return();
-// The empty return on the main form, as far as the editor's entry: copy 0
-// set up, nothing edited yet.
-void begin_new_return(int main_form);
+// The empty return on the main form, and the editor on it.
 void start_new_return(int main_form);
 void shut_down();
 [[noreturn]] void fatal_error(MessageCode code);

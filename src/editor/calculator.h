@@ -14,11 +14,12 @@ int run_calculator(int line, Amount* result);
 
 // The calculator on a line of the form; a saved result goes into an amount
 // line in cents and into a number line in whole units. A line with a
-// supporting copy attached (and no override) keeps its value: MessageCode 29.
+// supporting copy attached (and no override) keeps its value:
+// kMsgEntryNotPermitted.
 void calculator_on_line(int form, int line);
 
 // One step: the entry read as dollars, combined with *result by the
 // operator ('+', '-', '*', '/'). A value beyond the limits shows
-// MessageCode 42 and leaves *result as it was; the entry is blanked either
+// kMsgCalculatorLimit and leaves *result as it was; the entry is blanked either
 // way. Division by zero leaves *result unchanged.
 void apply_operator(char op, char* entry, Amount* result);

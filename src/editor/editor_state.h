@@ -1,11 +1,10 @@
-// Editor-wide state shared with the field editor and the menus: whether the
-// return in memory has unsaved changes, and the request to leave every nested
-// editor at once.
+// Editor-wide state shared with the field editor and the menus: the request
+// to leave every nested editor at once. (Whether the return has unsaved
+// changes is the return's own: g_return_id.saved.)
 #pragma once
 #include <cstdint>
 
 struct EditorState {
-  uint8_t return_saved;   // 1 = no unsaved changes
   uint8_t leave_request;  // unwinds the stack of nested editors
 };
 extern EditorState g_editor;

@@ -16,13 +16,14 @@
 #include "screens/help_menu.h"
 #include "screens/setup_menu.h"
 #include "calc/form_calcs.h"
+#include "calc/line_checks.h"
 #include "calc/lines.h"
 #include "calc/recalc.h"
+#include "calc/tax_summary.h"
 #include "editor/calculator.h"
 #include "editor/copies.h"
 #include "editor/editor_state.h"
 #include "editor/result_line.h"
-#include "editor/validation.h"
 #include "screens/return_dialogs.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
@@ -41,6 +42,12 @@
 #include "ui/screen.h"
 
 namespace {
+
+// The copy's label as its values give it; a copy that cannot be selected
+// has its trouble shown.
+void label_copy(int form, int copy_index) {
+  if (MessageCode trouble = set_copy_label(form, copy_index)) show_message(trouble);
+}
 
 constexpr int kTitleRow = 1;
 constexpr int kNameOpenColumn = 55;
@@ -307,16 +314,16 @@ CommandResult leave_form(EditorFrame* frame) {
     return kLeave;
   }
   recalculate_copy(frame->copy_index);
-  set_copy_label(frame->form, frame->copy_index);
-  if (frame->form > 3 || g_editor.return_saved) return kLeave;
+  label_copy(frame->form, frame->copy_index);
+  if (frame->form > 3 || g_return_id.saved) return kLeave;
   g_editor.leave_request = 0;
   if (ask_yes_no(kQuitQuestion)) {
     clear_message_line();
     return kLeave;
   }
   recalculate_copy(frame->copy_index);
-  g_editor.return_saved = static_cast<uint8_t>(save_return());
-  if (g_editor.return_saved) {
+  g_return_id.saved = save_return() == 0;
+  if (g_return_id.saved) {
     clear_message_line();
     return kLeave;
   }
@@ -349,7 +356,7 @@ void open_supporting_form(EditorFrame* frame) {
   int support = line ? line->support_form : 0;
   for (;;) {
     recalculate_copy(frame->copy_index);
-    set_copy_label(frame->form, frame->copy_index);
+    label_copy(frame->form, frame->copy_index);
     int chosen = open_line_support(frame->copy_index, frame->line);
     if (chosen < 1) {
       if (chosen != kRefused) frame->refresh = 1;
@@ -366,7 +373,7 @@ void open_supporting_form(EditorFrame* frame) {
 
 void open_forms_list(EditorFrame* frame) {
   recalculate_copy(frame->copy_index);
-  set_copy_label(frame->form, frame->copy_index);
+  label_copy(frame->form, frame->copy_index);
   reset_copies_list_position();
   forms_list(frame->form);
   make_own_copy_resident(frame);
@@ -380,15 +387,15 @@ void print_return_from_editor(EditorFrame* frame) {
 
 void import_federal_data(EditorFrame* frame) {
   import_prime_data();
-  g_editor.return_saved = 0;
+  g_return_id.saved = 0;
   make_own_copy_resident(frame);
 }
 
 // Deleting forms; kLeave when this editor's copy was deleted. A copy that
 // only moved up in the table is followed.
 CommandResult delete_forms_from_editor(EditorFrame* frame) {
-  set_copy_label(frame->form, frame->copy_index);
-  if (delete_forms() == -1) recalculate_with_notice();
+  label_copy(frame->form, frame->copy_index);
+  if (delete_forms() == 0) recalculate_with_notice();
   if (!make_own_copy_resident(frame)) return kLeave;
   return kStay;
 }
@@ -401,78 +408,6 @@ void open_copy_list(EditorFrame* frame) {
 }
 
 // --- the tax summary -----------------------------------------------------------------
-
-// The figures of the summary from the main form's lines, in field order.
-// A line's amount widened, so that the summary's sums and differences are
-// worked as the calculations work theirs: in 64 bits, held to the Amount
-// range at the end rather than wrapping.
-int64_t wide_amount(const LineRef& line) { return line_amount(line); }
-
-void tax_summary_figures(Amount figures[kTaxSummaryFigures]) {
-  for (int i = 0; i < kTaxSummaryFigures; ++i) figures[i] = 0;
-  switch (g_copies.entries[0].form) {
-    case 1: {
-      namespace f = ref::f1;
-      figures[0] = line_amount(f::federal_agi);
-      figures[1] = saturate_amount(wide_amount(f::agi_with_additions) - wide_amount(f::total_subtractions) -
-                   wide_amount(f::federal_agi));
-      figures[2] = line_amount(f::ny_agi);
-      figures[3] = line_amount(f::deduction);
-      figures[4] = line_amount(f::dependent_exemption_amount);
-      figures[5] = line_amount(f::taxable_income);
-      figures[6] = saturate_amount(wide_amount(f::state_tax) + wide_amount(f::other_taxes));
-      figures[7] = saturate_amount(wide_amount(f::nyc_tax) + wide_amount(f::nyc_earnings_tax) +
-                   wide_amount(f::nyc_other_taxes) + wide_amount(f::yonkers_surcharge) +
-                   wide_amount(f::yonkers_earnings_tax) + wide_amount(f::other_city_tax));
-      figures[8] = saturate_amount(wide_amount(f::child_care_credit) + wide_amount(f::household_credit_amount) +
-                   wide_amount(f::other_credits) + wide_amount(f::nyc_household_credit));
-      figures[9] = line_amount(f::total_payments);
-      figures[10] = line_amount(f::penalty);
-      figures[11] = line_amount(f::overpayment);
-      figures[12] = line_amount(f::balance_due);
-      break;
-    }
-    case 2: {
-      namespace f = ref::f2;
-      figures[0] = line_amount(f::short_federal_agi);
-      figures[1] = saturate_amount(wide_amount(f::short_agi_with_additions) - wide_amount(f::short_federal_agi));
-      figures[2] = line_amount(f::short_agi_with_additions);
-      figures[3] = line_amount(f::short_standard_deduction);
-      figures[4] = line_amount(f::short_exemption);
-      figures[5] = line_amount(f::short_taxable_income);
-      figures[6] = line_amount(f::short_state_tax);
-      figures[7] = saturate_amount(wide_amount(f::short_nyc_tax) + wide_amount(f::short_nyc_earnings_tax) +
-                   wide_amount(f::short_yonkers_surcharge) + wide_amount(f::short_yonkers_earnings_tax));
-      figures[8] = saturate_amount(wide_amount(f::short_child_care_credit) + wide_amount(f::short_household_credit) +
-                   wide_amount(f::short_nyc_household_credit));
-      figures[9] = line_amount(f::total_payments);
-      figures[10] = 0;
-      figures[11] = line_amount(f::overpayment);
-      figures[12] = line_amount(f::balance_due);
-      break;
-    }
-    case 3: {
-      namespace f = ref::f3;
-      figures[0] = line_amount(f::federal_agi);
-      figures[1] = saturate_amount(wide_amount(f::agi_with_additions) - wide_amount(f::total_subtractions) -
-                   wide_amount(f::federal_agi));
-      figures[2] = line_amount(f::ny_agi);
-      figures[3] = line_amount(f::deduction);
-      figures[4] = line_amount(f::dependent_exemption_amount);
-      figures[5] = line_amount(f::taxable_income);
-      figures[6] = line_amount(f::allocated_tax);
-      figures[7] = line_amount(f::nr_total_city_taxes);
-      figures[8] = line_amount(f::nr_other_credits);
-      figures[9] = line_amount(f::total_payments);
-      figures[10] = line_amount(f::penalty);
-      figures[11] = line_amount(f::overpayment);
-      figures[12] = line_amount(f::balance_due);
-      break;
-    }
-    default:
-      break;
-  }
-}
 
 void show_tax_summary(EditorFrame* frame) {
   // Figures of the entries as they now stand: a value typed since the last
@@ -538,9 +473,9 @@ CommandResult run_editor_menu(EditorFrame* frame) {
       case '3': {
         restore_window(kSavedTop, 1, kSavedBottom, 80, kept);
         recalculate_copy(frame->copy_index);
-        uint8_t saved = g_editor.return_saved;
+        uint8_t saved = g_return_id.saved;
         save_return();
-        g_editor.return_saved = saved;
+        g_return_id.saved = saved;
         make_own_copy_resident(frame);
         return kStay;
       }
@@ -605,7 +540,7 @@ CommandResult act_on_command(EditorFrame* frame, KeyCode key) {
       return kStay;
     case kKeyF2:
       recalculate_copy(frame->copy_index);
-      g_editor.return_saved = static_cast<uint8_t>(save_return());
+      g_return_id.saved = save_return() == 0;
       make_own_copy_resident(frame);
       return kStay;
     case kKeyF3:
@@ -717,6 +652,12 @@ StoredValue stored_value(const EditorFrame& frame) {
 
 }  // namespace
 
+int validate_line(int form, int line) {
+  MessageCode refused = check_line(form, line);
+  if (refused != 0) show_message(refused);
+  return refused == 0;
+}
+
 void edit_form_copy(int copy_index) {
   if (copy_index < 0 || copy_index > g_copies.last_copy) return;
   const CopyEntry& entry = g_copies.entries[copy_index];
@@ -738,7 +679,9 @@ void edit_form_copy(int copy_index) {
     show_store_trouble();
     return;
   }
-  if (frame.form == kStatementForm) set_statement_heading(frame.form, copy_index);
+  if (frame.form == kStatementForm) {
+    if (MessageCode trouble = set_statement_heading(frame.form, copy_index)) show_message(trouble);
+  }
   frame.page = 1;
   frame.line = first_input_line(frame.form, 1);
   frame.refresh = 1;
@@ -766,7 +709,7 @@ void edit_form_copy(int copy_index) {
       result = edit_field(frame.line);
       // The field editor serves the settings screens too; only a line of
       // the return changes what a save would write.
-      if (g_entry.stored) g_editor.return_saved = 0;
+      if (g_entry.stored) g_return_id.saved = 0;
     }
     StoredValue before = stored_value(frame);
     // A line whose value comes from its supporting copy takes no typing, nor

@@ -10,8 +10,11 @@ constexpr const char* kQuitQuestion = "OK to quit without saving tax return?";
 // Pages of the menu screens that the editor draws itself.
 constexpr int kEditorMenuPage = 16;   // NYSCRN1.S93
 constexpr int kTaxSummaryPage = 9;    // NYSCRN3.S93
-constexpr int kTaxSummaryFigures = 13;
 
 // Edits the copy at that CopyTable index until the user leaves it, a leave
 // request passes through, or the copy is deleted or moved from its index.
 void edit_form_copy(int copy_index);
+
+// Checks the value just typed into the line of the form's resident copy
+// (check_line), showing the refusal: 1 accepted, 0 refused.
+int validate_line(int form, int line);

@@ -34,6 +34,9 @@
 
 namespace {
 
+// The records of the return in memory into file: 1, or 0 with *error.
+int write_records(DosFile* file, MessageCode* error);
+
 constexpr uint8_t kTypeHeader = 'H';
 constexpr uint8_t kTypeCopy = 'F';
 constexpr uint8_t kTypeResults = 'S';
@@ -216,7 +219,7 @@ int write_temporary_file(const char* path, MessageCode* error) {
     *error = g_dos_device_errors != device_errors ? kMsgDiskDriveError : kMsgInvalidFilename;
     return 0;
   }
-  int ok = write_return_records(file, error);
+  int ok = write_records(file, error);
   // The renames that follow are safe only once the new bytes are on the disk.
   if (ok && !dos_flush(file)) {
     *error = kMsgDisketteError;
@@ -522,7 +525,9 @@ int read_return_record(DosFile* file, int rest_min, int rest_max, ReturnRecord* 
   return 1;
 }
 
-int write_return_records(DosFile* file, MessageCode* error) {
+namespace {
+
+int write_records(DosFile* file, MessageCode* error) {
   if (!write_header(file, error)) return 0;
   for (int k = 0; k <= g_copies.last_copy && k < kMaxCopies; ++k) {
     const CopyEntry& entry = g_copies.entries[k];
@@ -540,6 +545,13 @@ int write_return_records(DosFile* file, MessageCode* error) {
   return write_results_record(file, error);
 }
 
+}  // namespace
+
+MessageCode write_return_records(DosFile* file) {
+  MessageCode error = 0;
+  return write_records(file, &error) ? 0 : error;
+}
+
 int is_return_name(const char* name) {
   // A blank-padded field: the name ends at its first blank, and only blanks
   // may follow.
@@ -555,29 +567,22 @@ int is_return_name(const char* name) {
   return dos_is_base_name(bare);
 }
 
-int find_saved_return(const char* directory, const char* name, MessageCode* error) {
-  if (!is_return_name(name)) {
-    *error = kMsgInvalidValue;
-    return -1;
-  }
+MessageCode find_saved_return(const char* directory, const char* name, int* exists) {
+  *exists = 0;
+  if (!is_return_name(name)) return kMsgInvalidValue;
   char return_path[kDosPathMax];
   make_path(return_path, directory, name, kReturnExtension);
   int device_errors = g_dos_device_errors;
   DosFile* old_file = dos_open(return_path, "r+b");
   if (old_file) {
     dos_close(old_file);
-    return 1;
+    *exists = 1;
+    return 0;
   }
-  if (g_dos_device_errors != device_errors) {
-    *error = kMsgDiskDriveError;
-    return -1;
-  }
-  if (dos_exists(return_path)) {
-    // There but not writable (read-only): a rename would replace it without
-    // the question and without a backup.
-    *error = kMsgCantWriteReturn;
-    return -1;
-  }
+  if (g_dos_device_errors != device_errors) return kMsgDiskDriveError;
+  // There but not writable (read-only): a rename would replace it without
+  // the question and without a backup.
+  if (dos_exists(return_path)) return kMsgCantWriteReturn;
   return 0;
 }
 
@@ -591,10 +596,15 @@ MessageCode check_save_target(const char* directory, const char* name) {
   return refused;
 }
 
-int save_return_to(const char* directory, const char* name, int keep_backup, MessageCode* error,
-                   int replace_changed, MessageCode (*recalculate_whole)()) {
-  int existing = find_saved_return(directory, name, error);
-  if (existing < 0) return 0;
+namespace {
+
+int save_return(const char* directory, const char* name, int keep_backup, MessageCode* error,
+                int replace_changed, MessageCode (*recalculate_whole)()) {
+  int existing = 0;
+  if (MessageCode refused = find_saved_return(directory, name, &existing)) {
+    *error = refused;
+    return 0;
+  }
   char return_path[kDosPathMax];
   char temporary_path[kDosPathMax];
   char backup_path[kDosPathMax];
@@ -666,12 +676,18 @@ int save_return_to(const char* directory, const char* name, int keep_backup, Mes
   return 1;
 }
 
-int load_return_from(const char* directory, const char* name, MessageCode* error,
-                     MessageCode (*recalculate_whole)()) {
-  if (!is_return_name(name)) {
-    *error = kMsgInvalidValue;
-    return 0;
-  }
+}  // namespace
+
+MessageCode save_return_to(const char* directory, const char* name, int keep_backup,
+                           int replace_changed, MessageCode (*recalculate_whole)()) {
+  MessageCode error = 0;
+  if (save_return(directory, name, keep_backup, &error, replace_changed, recalculate_whole)) return 0;
+  return error;
+}
+
+MessageCode load_return_from(const char* directory, const char* name,
+                             MessageCode (*recalculate_whole)()) {
+  if (!is_return_name(name)) return kMsgInvalidValue;
   pad_name(name, g_return_id.name);
   char path[kDosPathMax];
   make_path(path, directory, name, kReturnExtension);
@@ -684,19 +700,10 @@ int load_return_from(const char* directory, const char* name, MessageCode* error
     failure = read_return_file(file, &progress);
     dos_close(file);
   }
-  if (failure != 0) {
-    *error = failure;
-    return 0;
-  }
+  if (failure != 0) return failure;
   g_copies.last_copy = static_cast<uint16_t>(progress.count - 1);
-  if (progress.recalculate) {
-    MessageCode trouble = recalculate_whole();
-    if (trouble != 0) {
-      *error = trouble;
-      return 0;
-    }
-  }
-  return 1;
+  if (progress.recalculate) return recalculate_whole();
+  return 0;
 }
 
 int read_return_description(const char* path, char* description, int* device_error) {

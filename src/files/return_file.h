@@ -68,11 +68,11 @@ struct ReturnRecord {
 int read_return_record(DosFile* file, int rest_min, int rest_max, ReturnRecord* record);
 
 // Writes the return in memory into an open file as its records, making each
-// copy resident in turn. 1, or 0 with *error 5 (a short write), 11 (a form
-// definition that cannot be loaded) or 28 (a copy that cannot be made
-// resident); the form and copy that were resident are not made resident
-// again.
-int write_return_records(DosFile* file, MessageCode* error);
+// copy resident in turn. 0, or kMsgDisketteError (a short write),
+// kMsgCantWriteReturn (a form definition that cannot be loaded) or
+// kMsgErrorLoading (a copy that cannot be made resident); the form and copy
+// that were resident are not made resident again.
+MessageCode write_return_records(DosFile* file);
 
 // Whether name (trailing blanks of a blank-padded field aside) is a bare DOS
 // base name: 1 to 8 characters that a DOS file name may hold, none of them
@@ -80,11 +80,12 @@ int write_return_records(DosFile* file, MessageCode* error);
 // name can never lead out of its directory.
 int is_return_name(const char* name);
 
-// Whether a save of name into directory would replace a saved return: 1
-// when the ".NY3" file is there and may be replaced, 0 when there is none;
-// -1 with *error 2 (not a return name), 10 (a disk error) or 11 (the file
-// is there but read-only).
-int find_saved_return(const char* directory, const char* name, MessageCode* error);
+// Whether a save of name into directory would replace a saved return:
+// *exists is 1 when the ".NY3" file is there and may be replaced, 0 when
+// there is none. 0, or kMsgInvalidValue (not a return name),
+// kMsgDiskDriveError (a disk error) or kMsgCantWriteReturn (the file is
+// there but read-only), with *exists 0.
+MessageCode find_saved_return(const char* directory, const char* name, int* exists);
 
 // Saves the return in memory as name (".NY3") in directory (a drive and
 // directory as the save dialog completes it), recomputed whole first
@@ -100,8 +101,10 @@ int find_saved_return(const char* directory, const char* name, MessageCode* erro
 // cut short at any point leaves a whole return under its own name, old or
 // new, and a backup is never lost before its successor exists. A failed
 // step is undone. The name becomes the return's name, and the form and copy
-// that were resident are resident again. 1, or 0 with *error: 2 (not a
-// return name), 5, 6 (the temporary file cannot be created), 10, 11 or 28.
+// that were resident are resident again. 0, or kMsgInvalidValue (not a
+// return name), kMsgDisketteError, kMsgInvalidFilename (the temporary file
+// cannot be created), kMsgDiskDriveError, kMsgCantWriteReturn,
+// kMsgErrorLoading, or the trouble of recalculate_whole.
 // The save loses no other station's work: a ".NY3" that another station
 // holds is not replaced (kMsgReturnInUse), nor, unless replace_changed, the return's own
 // file when it is no longer as it was read or last written (kMsgReturnChanged; see
@@ -109,14 +112,15 @@ int find_saved_return(const char* directory, const char* name, MessageCode* erro
 // its lock becomes the return's, the old file's lock going, so that no
 // other station can take the return between the two.
 // After a failure the files are as they were, with three exceptions that
-// keep both returns: when the folder could not be flushed (5) the new files
-// stand but may not be on the disk yet; when a swap and its undoing both
-// failed (11) the ".$$$" file is left holding the return that is not in the
-// ".NY3"; where the file system cannot swap and the last rename failed (11)
-// the old return is already the ".BNY" as well as the ".NY3".
-int save_return_to(const char* directory, const char* name, int keep_backup, MessageCode* error,
-                   int replace_changed = 0,
-                   MessageCode (*recalculate_whole)() = recalculate_all);
+// keep both returns: when the folder could not be flushed (kMsgDisketteError)
+// the new files stand but may not be on the disk yet; when a swap and its
+// undoing both failed (kMsgCantWriteReturn) the ".$$$" file is left holding
+// the return that is not in the ".NY3"; where the file system cannot swap
+// and the last rename failed (kMsgCantWriteReturn) the old return is
+// already the ".BNY" as well as the ".NY3".
+MessageCode save_return_to(const char* directory, const char* name, int keep_backup,
+                           int replace_changed = 0,
+                           MessageCode (*recalculate_whole)() = recalculate_all);
 
 // Whether saving the return in memory as name in directory would replace
 // another station's work, asked before the save so that a caller with a
@@ -128,11 +132,12 @@ int save_return_to(const char* directory, const char* name, int keep_backup, Mes
 MessageCode check_save_target(const char* directory, const char* name);
 
 // Reads name (".NY3") from directory into the return in memory, which the
-// caller has reset; the name becomes the return's name. 1 when it was read
-// whole (and recalculated when its header asks for that); 0 with *error 2
-// (not a return name), 10 (the file cannot be opened), 19 (the work file
-// refused a copy) or 28 (anything malformed), after which the return in
-// memory is incomplete and the caller resets it. The whole return is
+// caller has reset; the name becomes the return's name. 0 when it was read
+// whole (and recalculated when its header asks for that); otherwise
+// kMsgInvalidValue (not a return name), kMsgDiskDriveError (the file cannot
+// be opened), kMsgTempStorage (the work file refused a copy) or
+// kMsgErrorLoading (anything malformed), after which the return in memory
+// is incomplete and the caller resets it. The whole return is
 // recomputed through recalculate_whole, so that a caller with a screen can
 // show its notice meanwhile; a trouble it returns (a copy that could not be
 // swapped in) fails the load with that message, since the figures would not
@@ -140,8 +145,8 @@ MessageCode check_save_target(const char* directory, const char* name);
 // locked while the return is in memory, or, when another station holds it
 // already, read all the same and marked in use elsewhere, so that the
 // return may be viewed and printed but not saved over the other's.
-int load_return_from(const char* directory, const char* name, MessageCode* error,
-                     MessageCode (*recalculate_whole)() = recalculate_all);
+MessageCode load_return_from(const char* directory, const char* name,
+                             MessageCode (*recalculate_whole)() = recalculate_all);
 
 // The description of a saved file (the 25 characters of a complete first
 // "H" record) into description (26 bytes, blank-padded). 1 when read; 0 with

@@ -14,7 +14,7 @@
 #include "ui/kept_keys.h"
 #include "ui/messages.h"
 
-int import_prime_data() {
+MessageCode import_prime_data() {
   g_return_directory.stale = 1;
   KeptKeys editor_keys = keep_keys_of_screen();
   char marks[kDirectoryEntryMax];
@@ -24,14 +24,14 @@ int import_prime_data() {
   // the list's descriptions are read from that setting's directory. A
   // directory left without a file in it is put back.
   char* directory = g_settings.federal_data_dir;
-  int chosen = choose_files(directory, kFederalExtension, kListFederal, marks);
+  MessageCode chosen = choose_files(directory, kFederalExtension, kListFederal, marks);
   const char* name = nullptr;
-  for (int e = 0; chosen == 1 && e < g_return_directory.count && !name; ++e)
+  for (int e = 0; chosen == 0 && e < g_return_directory.count && !name; ++e)
     if (marks[e] != kMarkBlank) name = g_return_directory.entries[e].name;
   restore_keys_of_screen(editor_keys);
   if (!name) {
     g_return_directory.stale = 1;
-    return 27;
+    return kMsgLeftByUser;
   }
   char chosen_name[9];
   copy_text(chosen_name, name, 8);
@@ -43,7 +43,7 @@ int import_prime_data() {
   g_return_directory.stale = 1;
   if (result != 0) {
     show_message(static_cast<MessageCode>(result));
-    return 27;
+    return kMsgLeftByUser;
   }
-  return 1;
+  return 0;
 }

@@ -2,5 +2,8 @@
 // in the file list, and the chosen one's figures transferred.
 #pragma once
 
-// 1 after a complete transfer, 27 otherwise.
-int import_prime_data();
+#include "store/message_codes.h"
+
+// 0 after a complete transfer; kMsgLeftByUser when no file was chosen or
+// the transfer failed (its message shown).
+MessageCode import_prime_data();

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "editor/copies.h"
-#include "editor/editor_state.h"
 #include "files/file_maintenance.h"
 #include "screens/file_maintenance_menu.h"
 #include "screens/return_list.h"
@@ -173,10 +172,10 @@ void show_done(int count, const char* done, const char* directory) {
 
 // The list of the data directory's files with the extension, read afresh,
 // the screen's keys kept around it; choose_files's result.
-int choose_in_data_dir(const char* extension, FileListMode mode, char* marks) {
+MessageCode choose_in_data_dir(const char* extension, FileListMode mode, char* marks) {
   g_return_directory.stale = 1;
   KeptKeys kept = keep_keys_of_screen();
-  int chosen = choose_files(g_settings.data_dir, extension, mode, marks);
+  MessageCode chosen = choose_files(g_settings.data_dir, extension, mode, marks);
   restore_keys_of_screen(kept);
   return chosen;
 }
@@ -194,11 +193,11 @@ void copy_or_move_returns(int move) {
   if (!accepted) return;
   g_return_directory.stale = 1;
   char marks[kDirectoryEntryMax];
-  int chosen = choose_files(from, kReturnExtension, kListCopyMove, marks);
+  MessageCode chosen = choose_files(from, kReturnExtension, kListCopyMove, marks);
   restore_keys_of_screen(kept);
   int done = 0;
   bool failed = false;
-  if (chosen == 1 && any_marked(marks, g_return_directory.count)) {
+  if (chosen == 0 && any_marked(marks, g_return_directory.count)) {
     for (int e = 0; e < g_return_directory.count; ++e) {
       if (marks[e] == kMarkBlank) continue;
       char from_path[kDosPathMax];
@@ -224,9 +223,9 @@ void copy_or_move_returns(int move) {
 
 void delete_returns() {
   char marks[kDirectoryEntryMax];
-  int chosen = choose_in_data_dir(kReturnExtension, kListDelete, marks);
+  MessageCode chosen = choose_in_data_dir(kReturnExtension, kListDelete, marks);
   g_return_directory.stale = 1;
-  if (chosen != 1 || !any_marked(marks, g_return_directory.count)) return;
+  if (chosen != 0 || !any_marked(marks, g_return_directory.count)) return;
   if (!ask_yes_no(kDeleteQuestion)) return;
   int done = 0;
   MessageCode failure = 0;
@@ -245,10 +244,10 @@ void delete_returns() {
 
 void restore_backups() {
   char marks[kDirectoryEntryMax];
-  int chosen = choose_in_data_dir(kBackupExtension, kListRestore, marks);
+  MessageCode chosen = choose_in_data_dir(kBackupExtension, kListRestore, marks);
   int done = 0;
   MessageCode failure = 0;
-  for (int e = 0; chosen == 1 && e < g_return_directory.count; ++e) {
+  for (int e = 0; chosen == 0 && e < g_return_directory.count; ++e) {
     if (marks[e] == kMarkBlank) continue;
     failure = static_cast<MessageCode>(restore_backup_file(g_settings.data_dir, g_return_directory.entries[e].name));
     if (failure != 0) break;
@@ -284,16 +283,16 @@ void file_maintenance_menu() {
   restore_keys_of_screen(kept);
 }
 
-int delete_forms() {
-  if (check_copies(kDeleteFormsPage) != kKeyEnter) return kRefused;
+MessageCode delete_forms() {
+  if (check_copies(kDeleteFormsPage) != kKeyEnter) return kMsgLeftByUser;
   const CheckList& list = g_check_list;
   bool marked = false;
   for (int r = 0; r < list.count; ++r) marked = marked || list.mark[r] != kMarkBlank;
   if (list.count > 0 && list.mark[0] != kMarkBlank) {
     show_message(kMsgCantDeleteMain);
-    return kNothingChosen;
+    return 0;
   }
-  if (!marked || !ask_yes_no(kDeleteQuestion)) return kNothingChosen;
+  if (!marked || !ask_yes_no(kDeleteQuestion)) return 0;
   bool deleted = false;
   for (int r = 1; r < list.count; ++r) {
     int copy = list.copy[r];
@@ -306,7 +305,7 @@ int delete_forms() {
   if (deleted) {
     compact_copies();
     clear_status();
-    g_editor.return_saved = 0;
+    g_return_id.saved = 0;
   }
-  return kNothingChosen;
+  return 0;
 }

@@ -2,12 +2,14 @@
 // deleting forms of the open return.
 #pragma once
 
+#include "store/message_codes.h"
+
 void file_maintenance_menu();
 
 void copy_or_move_returns(int move);  // 0 copies, 1 moves
 void delete_returns();
 void restore_backups();
 
-// The editor's "Delete forms" command: -2 when the list was left without
-// Enter, else -1.
-int delete_forms();
+// The editor's "Delete forms" command: kMsgLeftByUser when the list was
+// left without Enter, else 0 (whether or not anything was deleted).
+MessageCode delete_forms();

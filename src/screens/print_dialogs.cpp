@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "app/program.h"
 #include "editor/copies.h"
+#include "files/return_memory.h"
 #include "screens/return_dialogs.h"
 #include "files/return_directory.h"
 #include "screens/return_list.h"
@@ -159,9 +159,9 @@ void print_from_editor() {
 
 int print_from_disk() {
   char marks[kDirectoryEntryMax];
-  const int chosen = choose_files(g_settings.data_dir, ".NY3", kListPrint, marks);
-  if (chosen == 0) return 0;
-  if (chosen != 1) return 1;
+  const MessageCode chosen = choose_files(g_settings.data_dir, ".NY3", kListPrint, marks);
+  if (chosen == kMsgNoReturnsFound) return 0;
+  if (chosen != 0) return 1;
   int marked = 0;
   for (int e = 0; e < g_return_directory.count; ++e) marked += marks[e] != kMarkBlank;
   if (marked && print_menu() != kKeyF2) return 1;
@@ -186,10 +186,13 @@ int print_from_disk() {
       std::memset(g_return_id.name, ' ', 8);
       std::memcpy(g_return_id.name, names[i], std::strlen(names[i]));
       g_return_id.name[8] = 0;
-      if (!prepare_work_file('2')) break;
+      if (MessageCode refused = prepare_work_file('2')) {
+        show_message(refused);
+        break;
+      }
       // A return that cannot be loaded has had its message; the job goes
       // on with the next.
-      if (!load_return()) continue;
+      if (load_return() != 0) continue;
       const MessageCode result = print_return_with_choice(screen_print_questions());
       const MessageCode closed = close_print_output();
       if (result != kJobDone || closed != 0) break;

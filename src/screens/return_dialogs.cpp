@@ -8,10 +8,10 @@
 
 #include <cstring>
 
-#include "app/program.h"
 #include "files/return_directory.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
+#include "files/return_memory.h"
 #include "money/money.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
@@ -103,12 +103,11 @@ int ask_save_choice(int page) {
 
 }  // namespace
 
-int store_return(const char* directory) {
-  MessageCode error = 0;
-  int existing = find_saved_return(directory, g_return_id.name, &error);
-  if (existing < 0) {
+MessageCode store_return(const char* directory) {
+  int existing = 0;
+  if (MessageCode error = find_saved_return(directory, g_return_id.name, &existing)) {
     show_message(error);
-    return 0;
+    return error;
   }
   // Another station's work is never replaced without the user's word: a
   // file it holds is not saved over, and one changed behind this return's
@@ -116,13 +115,13 @@ int store_return(const char* directory) {
   MessageCode refused = check_save_target(directory, g_return_id.name);
   if (refused == kMsgReturnInUse) {
     show_message(refused);
-    return 0;
+    return refused;
   }
   int changed = refused == kMsgReturnChanged;
   int choice = '2';
   if (existing || changed) {
     choice = ask_save_choice(changed ? kChangedFilePage : kOverwritePage);
-    if (choice == 0) return 0;
+    if (choice == 0) return kMsgLeftByUser;
   }
   // Written directly rather than as a status text: it must not blink, and it
   // shows even while a message is pending. The header takes its time from
@@ -130,12 +129,12 @@ int store_return(const char* directory) {
   update_clock();
   g_ui.current_attr = g_attrs.message;
   put_text(kStatusRow, kStatusColumn, kSavingStatus);
-  if (save_return_to(directory, g_return_id.name, choice == '1', &error, changed)) return 1;
-  show_message(error);
-  return 0;
+  MessageCode error = save_return_to(directory, g_return_id.name, choice == '1', changed);
+  if (error != 0) show_message(error);
+  return error;
 }
 
-int save_return() {
+MessageCode save_return() {
   char remembered_name[sizeof g_return_id.name];
   std::memcpy(remembered_name, g_return_id.name, sizeof remembered_name);
   // The dialog's field points at the directory, so it outlives the call.
@@ -149,7 +148,7 @@ int save_return() {
       if (!is_return_name(g_return_id.name))
         std::memcpy(g_return_id.name, remembered_name, sizeof remembered_name);
       restore_keys_of_screen(kept);
-      return 0;
+      return kMsgLeftByUser;
     }
     if (key != kKeyF2 && key != '+') {
       beep();
@@ -160,20 +159,19 @@ int save_return() {
       show_message(kMsgPathInvalid);
       continue;
     }
-    if (!store_return(directory)) continue;
+    if (store_return(directory) != 0) continue;
     restore_keys_of_screen(kept);
     if (std::memcmp(remembered_name, g_return_id.name, sizeof remembered_name) != 0)
       g_return_directory.stale = 1;
-    return 1;
+    return 0;
   }
 }
 
-int load_return() {
-  MessageCode error = 0;
-  if (load_return_from(g_settings.data_dir, g_return_id.name, &error, recalculate_with_notice))
-    return 1;
+MessageCode load_return() {
+  MessageCode error = load_return_from(g_settings.data_dir, g_return_id.name, recalculate_with_notice);
+  if (error == 0) return 0;
   // The temp-storage failure has shown its message already.
   if (error != kMsgTempStorage) show_message(error);
   reset_return();
-  return 0;
+  return error;
 }

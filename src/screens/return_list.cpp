@@ -354,7 +354,7 @@ int show_file_list(int count, char* directory, FileListMode mode, char* marks) {
   return key;
 }
 
-int choose_files(char* directory, const char* extension, FileListMode mode, char* marks) {
+MessageCode choose_files(char* directory, const char* extension, FileListMode mode, char* marks) {
   char remembered[kDirectoryWidth + 1];
   copy_text(remembered, directory, kDirectoryWidth);
   std::memset(marks, kMarkBlank, kDirectoryEntryMax);
@@ -362,30 +362,30 @@ int choose_files(char* directory, const char* extension, FileListMode mode, char
   for (;;) {
     int count = read_return_directory(directory, extension);
     if (count <= 0 && !list_when_empty) {
-      if (std::strcmp(directory, remembered) == 0) return 0;
+      if (std::strcmp(directory, remembered) == 0) return kMsgNoReturnsFound;
       copy_text(directory, remembered, kDirectoryWidth);
       std::memset(marks, kMarkBlank, kDirectoryEntryMax);
-      return 1;
+      return 0;
     }
     int key = show_file_list(count, directory, mode, marks);
     if (key == kKeyF3) continue;
-    if (count > 0) return key == 0 ? 1 : 27;
+    if (count > 0) return key == 0 ? 0 : kMsgLeftByUser;
     // Left from an empty list: nothing was chosen, and a directory without
     // a file to choose does not replace the one the list started from.
     copy_text(directory, remembered, kDirectoryWidth);
     std::memset(marks, kMarkBlank, kDirectoryEntryMax);
-    return 27;
+    return kMsgLeftByUser;
   }
 }
 
-int choose_return_file(char* name) {
+MessageCode choose_return_file(char* name) {
   char marks[kDirectoryEntryMax];
-  int chosen = choose_files(g_settings.data_dir, kReturnExtension, kListLoad, marks);
-  if (chosen != 1) return chosen;
+  MessageCode chosen = choose_files(g_settings.data_dir, kReturnExtension, kListLoad, marks);
+  if (chosen != 0) return chosen;
   for (int e = 0; e < g_return_directory.count; ++e) {
     if (marks[e] == kMarkBlank) continue;
     copy_text(name, g_return_directory.entries[e].name, 8);
-    return 1;
+    return 0;
   }
-  return 27;
+  return kMsgLeftByUser;
 }

@@ -6,6 +6,7 @@
 
 #include "files/return_directory.h"
 #include "platform/keys.h"
+#include "store/message_codes.h"
 
 // What a list is for; the mode decides the screens shown and the keys that
 // mark entries.
@@ -52,17 +53,18 @@ int read_return_directory(const char* directory, const char* extension);
 // place. 0 after Enter (marks filled), else Esc, F10 or F3.
 int show_file_list(int count, char* directory, FileListMode mode, char* marks);
 
-// Reads and shows the list until the user decides: 1 with the marks of the
+// Reads and shows the list until the user decides: 0 with the marks of the
 // chosen entries (none marked when F3 led to an empty directory, which is
-// then put back), 0 when the directory holds no matching file, 27 when the
-// user left the list. The federal import's list is shown even empty, so
-// that its F3 can reach another directory; leaving it empty gives 27 and
-// puts the directory back.
-int choose_files(char* directory, const char* extension, FileListMode mode, char* marks);
+// then put back); kMsgNoReturnsFound, already shown, when the directory
+// holds no matching file (or could not be read, kMsgDiskDriveError shown);
+// kMsgLeftByUser when the user left the list. The federal import's list is
+// shown even empty, so that its F3 can reach another directory; leaving it
+// empty gives kMsgLeftByUser and puts the directory back.
+MessageCode choose_files(char* directory, const char* extension, FileListMode mode, char* marks);
 
-// The return menu's choice of a return to load from the data directory: 1
+// The return menu's choice of a return to load from the data directory: 0
 // with name set to the file name without extension (at most 8 characters
-// and a NUL), 27 when the list was left or nothing chosen, 0 when the data
-// directory holds no return.
-int choose_return_file(char* name);
+// and a NUL); kMsgLeftByUser when the list was left or nothing chosen;
+// kMsgNoReturnsFound when the data directory holds no return.
+MessageCode choose_return_file(char* name);
 

@@ -6,6 +6,9 @@
 
 constexpr int kFormCount = 19;        // forms 0..18
 constexpr int kMenuForm = 0;
+// The menu screens file of the main menu, which is the menu form again
+// whenever a menu of another screens file ends.
+constexpr const char* kMainScreensFile = "NYSCRN1.S93";
 constexpr int kStatementForm = 17;
 constexpr int kMaxPages = 29;         // pages 1..29 of a definition
 constexpr int kMaxLines = 256;

@@ -1,6 +1,11 @@
-// The numbers of the messages on row 24. The layers below the screen
-// return one of these when something goes wrong; the layer that owns the
-// screen shows it.
+// The numbers of the messages on row 24, and the result convention of the
+// layers below the screen.
+//
+// A function of the engine returns 0 on success, otherwise the number of the
+// message that says what went wrong; kMsgLeftByUser when the user left
+// (Esc) a step that asked. The layer that owns the screen shows the message.
+// Message 0 is shown, never returned: 0 always means success. Functions that
+// stay yes/no predicates say "1/0" in their contract.
 #pragma once
 #include <cstdint>
 
@@ -54,6 +59,13 @@ enum : MessageCode {
   kMsgReturnInUse = 54,
   kMsgReturnChanged = 55,
 };
-// The user left before the work was done: outside the table, never shown.
+
+// The user left the step (Esc). Outside the message table, so it can never
+// be taken for a message that is shown.
 constexpr MessageCode kMsgLeftByUser = 0xFFFF;
 static_assert(kMsgLeftByUser >= kMessageCount);
+
+// The message's entry: its beep digit ("0" = no beep), then the text shown.
+// Codes without an entry (38, 47) and codes outside the table (such as
+// kMsgLeftByUser) give "".
+const char* message_entry(MessageCode code);

@@ -17,10 +17,6 @@ constexpr int kPickTitleWidth = 80;
 // The check mark shown beside a marked form in marking mode.
 constexpr uint8_t kCheckMark = 251;
 
-// The menu screens file of the main menu, which is the menu form again
-// whenever a menu of another screens file ends.
-constexpr const char* kMainScreensFile = "NYSCRN1.S93";
-
 // Index of the highlighted menu item, shared by every menu; 0 = start at the
 // page's first item.
 extern int16_t g_menu_position;

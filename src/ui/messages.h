@@ -5,10 +5,6 @@
 
 #include "store/message_codes.h"
 
-// The entry text: beep digit first, then the text shown. Codes without an
-// entry (38, 47) are empty.
-const char* message_entry(MessageCode code);
-
 void show_message(MessageCode code);
 // Adds text on row 24 one blank after the message of the code shown there
 // (what a fatal error is about), with the cursor after it.

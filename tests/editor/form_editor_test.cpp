@@ -22,7 +22,6 @@
 #include "editor/form_editor.h"
 #include "form_lines.h"
 #include "forms/computed_lines.h"
-#include "editor/validation.h"
 #include "money/money.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"

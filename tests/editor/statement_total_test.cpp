@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "calc/line_checks.h"
 #include "editor/form_editor.h"
 #include "editor/return_fixture.h"
-#include "editor/validation.h"
 #include "support/fake_console.h"
 
 namespace return_test {

@@ -8,8 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "calc/line_checks.h"
 #include "calc/lines.h"
-#include "editor/validation.h"
+#include "editor/form_editor.h"
 #include "form_lines.h"
 #include "platform/console.h"
 #include "store/catalog.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "calc/lines.h"
 #include "federal/transfer.h"
 #include "federal/transfer_area.h"
 #include "files/return_identity.h"
+#include "files/return_memory.h"
 #include "form_lines.h"
 #include "r93_text.h"
 #include "settings/settings.h"

@@ -23,6 +23,7 @@
 #include "screens/return_dialogs.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
+#include "files/return_memory.h"
 #include "money/money.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -268,11 +269,12 @@ class FilesTest : public ::testing::Test {
 
   void set_name(const char* name) { copy_text(g_return_id.name, name, 8); }
 
-  // Loads NAME.NY3 of the data directory into a reset return.
+  // Loads NAME.NY3 of the data directory into a reset return: 1 when it
+  // loaded, 0 after its message.
   int load(const char* name) {
     reset_return();
     set_name(name);
-    return load_return();
+    return load_return() == 0;
   }
 
   // Sets a file's time to the given local date and time.

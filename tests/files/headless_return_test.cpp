@@ -21,12 +21,8 @@ TEST_F(HeadlessReturn, NamesThatAreNotBareBaseNamesAreRefusedBySaveAndLoad) {
   const char* refused[] = {"..\\X", "A\\B", "A/B", "A:B", "A.B", "ABCDEFGHI", "", "        ", " AB",
                            "A B", "A*B", "A?B"};
   for (const char* name : refused) {
-    MessageCode error = 0;
-    EXPECT_EQ(save_return_to(directory.c_str(), name, 1, &error), 0) << name;
-    EXPECT_EQ(error, kMsgInvalidValue) << name;
-    error = 0;
-    EXPECT_EQ(load_return_from(directory.c_str(), name, &error), 0) << name;
-    EXPECT_EQ(error, kMsgInvalidValue) << name;
+    EXPECT_EQ(save_return_to(directory.c_str(), name, 1), kMsgInvalidValue) << name;
+    EXPECT_EQ(load_return_from(directory.c_str(), name), kMsgInvalidValue) << name;
   }
   // Nothing was written, in the directory or beside it.
   EXPECT_TRUE(std::filesystem::is_empty(dir_.host("sub")));
@@ -35,8 +31,7 @@ TEST_F(HeadlessReturn, NamesThatAreNotBareBaseNamesAreRefusedBySaveAndLoad) {
 
   // Eight characters, and a blank-padded field's trailing blanks, are a name.
   for (const char* name : {"ABCDEFGH", "SMITH   ", "a-1_$"}) {
-    MessageCode error = 0;
-    EXPECT_EQ(save_return_to(directory.c_str(), name, 1, &error), 1) << name << " " << error;
+    EXPECT_EQ(save_return_to(directory.c_str(), name, 1), 0) << name;
   }
   EXPECT_TRUE(std::filesystem::exists(dir_.host("sub/ABCDEFGH.NY3")));
   EXPECT_TRUE(std::filesystem::exists(dir_.host("sub/SMITH.NY3")));
@@ -48,9 +43,8 @@ TEST_F(HeadlessReturn, ABlankFilingStatusComesBackBlank) {
     ASSERT_EQ(load_form(1), 1);
     ASSERT_EQ(select_copy(1, 0), 1);
     set_line_char(status, value);
-    MessageCode error = 0;
-    ASSERT_EQ(save_return_to(dir_.dos("").c_str(), "STATUS", 0, &error), 1) << error;
-    ASSERT_EQ(load_return_from(dir_.dos("").c_str(), "STATUS", &error), 1) << error;
+    ASSERT_EQ(save_return_to(dir_.dos("").c_str(), "STATUS", 0), 0);
+    ASSERT_EQ(load_return_from(dir_.dos("").c_str(), "STATUS"), 0);
     ASSERT_EQ(load_form(1), 1);
     ASSERT_EQ(select_copy(1, 0), 1);
     EXPECT_EQ(line_char(status), value);

@@ -296,16 +296,16 @@ class Choosing : public Directory {
 
 TEST_F(Choosing, ResultsOfThePicker) {
   copy_text(directory_, data_dir().c_str(), kDirectoryWidth);
-  EXPECT_EQ(choose_files(directory_, ".NY3", kListLoad, marks_), 0);
+  EXPECT_EQ(choose_files(directory_, ".NY3", kListLoad, marks_), kMsgNoReturnsFound);
 
   add("ADAMS.NY3");
   add("BAKER.NY3");
   g_keys.assign({kKeyEsc});
-  EXPECT_EQ(choose_files(directory_, ".NY3", kListLoad, marks_), 27);
+  EXPECT_EQ(choose_files(directory_, ".NY3", kListLoad, marks_), kMsgLeftByUser);
   g_keys.assign({kKeyF10});
-  EXPECT_EQ(choose_files(directory_, ".NY3", kListLoad, marks_), 27);
+  EXPECT_EQ(choose_files(directory_, ".NY3", kListLoad, marks_), kMsgLeftByUser);
   g_keys.assign({kKeyDown, kKeyEnter});
-  EXPECT_EQ(choose_files(directory_, ".NY3", kListLoad, marks_), 1);
+  EXPECT_EQ(choose_files(directory_, ".NY3", kListLoad, marks_), 0);
   EXPECT_EQ(marks(2), " " + kCheck);
 }
 
@@ -315,7 +315,7 @@ TEST_F(Choosing, F3ListsAnotherDirectory) {
   g_keys.clear();
   change_to(data_dir() + "\\OTHER");
   g_keys.push_back(kKeyEnter);
-  EXPECT_EQ(choose_files(directory_, ".NY3", kListLoad, marks_), 1);
+  EXPECT_EQ(choose_files(directory_, ".NY3", kListLoad, marks_), 0);
   EXPECT_EQ(std::string(directory_), data_dir() + "\\OTHER");
   EXPECT_EQ(listed(), std::vector<std::string>{"ZED"});
   EXPECT_EQ(marks(1), kCheck);
@@ -326,7 +326,7 @@ TEST_F(Choosing, AnEmptyDirectoryFromF3PutsTheOldOneBack) {
   copy_text(directory_, data_dir().c_str(), kDirectoryWidth);
   g_keys.clear();
   change_to(data_dir() + "\\EMPTY");
-  EXPECT_EQ(choose_files(directory_, ".NY3", kListLoad, marks_), 1);
+  EXPECT_EQ(choose_files(directory_, ".NY3", kListLoad, marks_), 0);
   EXPECT_EQ(std::string(directory_), data_dir());
   EXPECT_EQ(marks(1), " ");
 }
@@ -336,10 +336,10 @@ TEST_F(Choosing, TheReturnMenuGetsTheChosenName) {
   add("BAKER.NY3");
   char name[13] = {};
   type_keys({kKeyDown, kKeyEnter});
-  EXPECT_EQ(choose_return_file(name), 1);
+  EXPECT_EQ(choose_return_file(name), 0);
   EXPECT_STREQ(name, "BAKER");
   type_keys({kKeyEsc});
-  EXPECT_EQ(choose_return_file(name), 27);
+  EXPECT_EQ(choose_return_file(name), kMsgLeftByUser);
 }
 
 }  // namespace

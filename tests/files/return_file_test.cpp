@@ -88,10 +88,9 @@ std::string minimal_return() {
 MessageCode no_recalculation() { return 0; }
 
 int save_as_loaded(const char* name) {
-  MessageCode error = 0;
-  const int saved = save_return_to(g_settings.data_dir, name, 0, &error, 0, no_recalculation);
+  const MessageCode error = save_return_to(g_settings.data_dir, name, 0, 0, no_recalculation);
   EXPECT_EQ(error, 0);
-  return saved;
+  return error == 0;
 }
 
 int32_t amount_at(int line) {
@@ -340,7 +339,7 @@ class Saving : public FilesTest {
     dir_.write("SOURCE.NY3", full_return("NEW RETURN"));
     ASSERT_EQ(load("SOURCE"), 1);
     set_name("TARGET");
-    ASSERT_EQ(store_return(data_dir().c_str()), 1);
+    ASSERT_EQ(store_return(data_dir().c_str()), 0);
     new_ = dir_.read("TARGET.NY3");
     std::filesystem::remove(dir_.host("TARGET.NY3"));
     // The files put in its place are another return's, not this return's
@@ -383,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, SavingBackup, ::testing::Values(false, true),
 
 TEST_F(Saving, ANewFileIsWrittenWithoutAsking) {
   type_keys({'3'});
-  EXPECT_EQ(store_return(data_dir().c_str()), 1);
+  EXPECT_EQ(store_return(data_dir().c_str()), 0);
   EXPECT_EQ(dir_.read("TARGET.NY3"), new_);
   EXPECT_EQ(g_keys.size(), 1u);
   EXPECT_FALSE(exists("TARGET.BNY"));
@@ -395,7 +394,7 @@ enum Backup { kBackupOfOld, kOlderBackup };
 struct ChoiceCase {
   const char* what;
   std::vector<KeyCode> keys;
-  int result;
+  MessageCode result;
   bool new_written;
   Backup backup;
   int beeps;
@@ -403,11 +402,11 @@ struct ChoiceCase {
 
 TEST_P(SavingBackup, TheQuestionOverAnExistingFileDecidesWhatSurvives) {
   const ChoiceCase cases[] = {
-      {"1 keeps a backup", {'1'}, 1, true, kBackupOfOld, 0},
-      {"2 replaces", {'2'}, 1, true, kOlderBackup, 0},
-      {"3 does not save", {'3'}, 0, false, kOlderBackup, 0},
-      {"Esc does not save", {kKeyEsc}, 0, false, kOlderBackup, 1},
-      {"other keys beep and wait", {kKeyF10, 'x', kKeyEnter, '2'}, 1, true, kOlderBackup, 3},
+      {"1 keeps a backup", {'1'}, 0, true, kBackupOfOld, 0},
+      {"2 replaces", {'2'}, 0, true, kOlderBackup, 0},
+      {"3 does not save", {'3'}, kMsgLeftByUser, false, kOlderBackup, 0},
+      {"Esc does not save", {kKeyEsc}, kMsgLeftByUser, false, kOlderBackup, 1},
+      {"other keys beep and wait", {kKeyF10, 'x', kKeyEnter, '2'}, 0, true, kOlderBackup, 3},
   };
   namespace fs = std::filesystem;
   for (const ChoiceCase& c : cases) {
@@ -435,7 +434,7 @@ TEST_P(SavingBackup, TheQuestionOverAnExistingFileDecidesWhatSurvives) {
   }
   put_old_files(false);
   type_keys({'2'});
-  EXPECT_EQ(store_return(data_dir().c_str()), 1);
+  EXPECT_EQ(store_return(data_dir().c_str()), 0);
   EXPECT_FALSE(exists("TARGET.BNY"));
 }
 
@@ -445,7 +444,7 @@ TEST_P(SavingBackup, ABackupThatCannotBeMadeLeavesTheOldFileAlone) {
   put_old_files(false);
   std::filesystem::create_directory(dir_.host("TARGET.BNY"));
   type_keys({'1'});
-  EXPECT_EQ(store_return(data_dir().c_str()), 0);
+  EXPECT_EQ(store_return(data_dir().c_str()), kMsgCantWriteReturn);
   EXPECT_EQ(message_text(), "Can't write tax return to disk");
   EXPECT_EQ(dir_.read("TARGET.NY3"), old_);
   EXPECT_TRUE(std::filesystem::is_directory(dir_.host("TARGET.BNY")));
@@ -468,7 +467,7 @@ TEST_F(Saving, AReadOnlyReturnIsNotReplaced) {
   if (child == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(8);
     int status = 0;
-    if (store_return(data_dir().c_str()) != 0) status |= 1;
+    if (store_return(data_dir().c_str()) != kMsgCantWriteReturn) status |= 1;
     if (message_text() != "Can't write tax return to disk") status |= 2;
     if (dir_.read("TARGET.NY3") != old_) status |= 4;
     _exit(status);
@@ -491,7 +490,7 @@ TEST_P(SavingBackup, ALinkAtATemporaryIsRemovedNeverWrittenThrough) {
     dir_.write("victim", "not yours");
     for (const char* name : {"TARGET.$$$", "TARGET.$$B"}) fs::create_symlink(dir_.host("victim"), dir_.host(name));
     type_keys({choice});
-    EXPECT_EQ(store_return(data_dir().c_str()), 1) << choice << ": " << message_text();
+    EXPECT_EQ(store_return(data_dir().c_str()), 0) << choice << ": " << message_text();
     EXPECT_EQ(dir_.read("victim"), "not yours") << choice;
     EXPECT_EQ(dir_.read("TARGET.NY3"), new_) << choice;
     EXPECT_FALSE(fs::is_symlink(dir_.host("TARGET.NY3"))) << choice;
@@ -507,7 +506,7 @@ TEST_P(SavingBackup, AFullDiskAtAnyWriteLeavesTheOldFileWhole) {
       type_keys({choice});
       g_ui.message_pending = 0;
       g_dos_writes_left = writes;
-      int saved = store_return(data_dir().c_str());
+      int saved = store_return(data_dir().c_str()) == 0;
       g_dos_writes_left = -1;
       if (saved) {
         EXPECT_EQ(dir_.read("TARGET.NY3"), new_);
@@ -536,7 +535,7 @@ TEST_P(SavingBackup, AMachineStoppingAtAnyPointLeavesAWholeReturn) {
       put_old_files(true);
       type_keys({choice});
       g_dos_changes_left = changes;
-      int saved = store_return(data_dir().c_str());
+      int saved = store_return(data_dir().c_str()) == 0;
       g_dos_changes_left = -1;
       std::string now = dir_.read("TARGET.NY3");
       std::string backup = dir_.read("TARGET.BNY");
@@ -568,7 +567,7 @@ TEST_P(SavingBackup, ASaveKilledAtAnyFileOperationLeavesALoadableReturn) {
       ASSERT_GE(child, 0);
       if (child == 0) {
         g_dos_kill_after = operations;
-        _exit(store_return(data_dir().c_str()) == 1 ? 0 : 1);
+        _exit(store_return(data_dir().c_str()) == 0 ? 0 : 1);
       }
       int status = -1;
       ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -600,12 +599,12 @@ TEST_P(SavingBackup, ASaveKilledAtAnyFileOperationLeavesALoadableReturn) {
 TEST_F(Saving, WhatCannotBeOpenedOrCreatedIsReported) {
   // A drive whose disk is missing is a disk error; a name DOS refuses is not.
   map_drive('Q', (dir_.host_root() + "/absent").c_str());
-  EXPECT_EQ(store_return("Q:\\"), 0);
+  EXPECT_EQ(store_return("Q:\\"), kMsgDiskDriveError);
   EXPECT_EQ(message_text(), "Disk drive error");
   // A temporary file that cannot be created (a folder under its name).
   g_ui.message_pending = 0;
   std::filesystem::create_directory(dir_.host("TARGET.$$$"));
-  EXPECT_EQ(store_return(data_dir().c_str()), 0);
+  EXPECT_EQ(store_return(data_dir().c_str()), kMsgInvalidFilename);
   EXPECT_EQ(message_text(), "Invalid filename");
   EXPECT_FALSE(exists("TARGET.NY3"));
   std::filesystem::remove(dir_.host("TARGET.$$$"));
@@ -627,7 +626,7 @@ TEST_F(Saving, TheSaveDialogTakesADriveLetterAsItsRoot) {
     g_keys.push_back(kKeyTab);
     g_keys.push_back(kKeyF2);
     g_return_directory.stale = 0;
-    EXPECT_EQ(save_return(), 1) << typed;
+    EXPECT_EQ(save_return(), 0) << typed;
     EXPECT_TRUE(std::filesystem::exists(dir_.host("drive/DRIVE.NY3"))) << typed;
     // A new name makes the lists read their directories again.
     EXPECT_EQ(g_return_directory.stale, 1) << typed;
@@ -641,7 +640,7 @@ TEST_F(Saving, LeavingTheDialogSavesNothingAndGivesTheKeysBack) {
   g_ui.command_keys[0] = kKeyF11;
   for (KeyCode key : {kKeyEsc, kKeyF10}) {
     type_keys({key});
-    EXPECT_EQ(save_return(), 0);
+    EXPECT_EQ(save_return(), kMsgLeftByUser);
     EXPECT_FALSE(exists("TARGET.NY3"));
     EXPECT_EQ(g_ui.key_bar[6], kLabelPrint);
     EXPECT_EQ(g_ui.key_bar[1], kLabelNone);
@@ -652,7 +651,7 @@ TEST_F(Saving, LeavingTheDialogSavesNothingAndGivesTheKeysBack) {
 TEST_F(Saving, ChoosingNotToSaveShowsTheDialogAgain) {
   put_old_files(true);
   type_keys({kKeyF2, '3', kKeyF2, '2'});
-  EXPECT_EQ(save_return(), 1);
+  EXPECT_EQ(save_return(), 0);
   EXPECT_EQ(dir_.read("TARGET.NY3"), new_);
   EXPECT_TRUE(g_keys.empty());
 }

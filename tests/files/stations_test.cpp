@@ -38,7 +38,7 @@ class Stations : public FilesTest, public ::testing::WithParamInterface<bool> {
     put_files();
     ASSERT_EQ(load_mine(), 1);
     set_name("MINE");
-    ASSERT_EQ(store_return(data_dir().c_str()), 1);
+    ASSERT_EQ(store_return(data_dir().c_str()), 0);
     mine_ = dir_.read("MINE.NY3");
     std::filesystem::remove(dir_.host("MINE.NY3"));
     reset_return();
@@ -92,20 +92,20 @@ TEST_P(Stations, TheLockFollowsTheSavedFile) {
     put_files();
     ASSERT_EQ(load_mine(), 1);
     type_keys({choice});
-    ASSERT_EQ(store_return(data_dir().c_str()), 1) << message_text();
+    ASSERT_EQ(store_return(data_dir().c_str()), 0) << message_text();
     EXPECT_EQ(dir_.read("SMITH.NY3"), mine_);
     EXPECT_EQ(other_station_lock("SMITH.NY3"), kLockInUse);
     EXPECT_EQ(other_station_lock("SMITH.BNY"), kLockTaken);
     // A second save over its own last save is no change behind its back.
     type_keys({'2'});
-    ASSERT_EQ(store_return(data_dir().c_str()), 1) << message_text();
+    ASSERT_EQ(store_return(data_dir().c_str()), 0) << message_text();
     EXPECT_EQ(screen_text(11, 15, 52).find("changed"), std::string::npos);
     EXPECT_EQ(other_station_lock("SMITH.NY3"), kLockInUse);
   }
   // Saved under another name, the return holds that file and lets the old
   // one go.
   set_name("JONES");
-  ASSERT_EQ(store_return(data_dir().c_str()), 1) << message_text();
+  ASSERT_EQ(store_return(data_dir().c_str()), 0) << message_text();
   EXPECT_EQ(other_station_lock("JONES.NY3"), kLockInUse);
   EXPECT_EQ(other_station_lock("SMITH.NY3"), kLockTaken);
 }
@@ -130,8 +130,7 @@ TEST_P(Stations, NoOtherStationTakesTheReturnDuringASave) {
     }
   });
   for (int i = 0; i < 60; ++i) {
-    MessageCode error = 0;
-    if (!save_return_to(data_dir().c_str(), "SMITH", i % 2, &error)) {
+    if (MessageCode error = save_return_to(data_dir().c_str(), "SMITH", i % 2)) {
       ADD_FAILURE() << "save " << i << ": " << error;
       break;
     }
@@ -149,17 +148,14 @@ TEST_P(Stations, AReturnHeldElsewhereIsOnlyViewed) {
   EXPECT_EQ(g_return_id.name, std::string("SMITH   "));
   // Refused before any question, whichever way it is saved.
   type_keys({'1'});
-  EXPECT_EQ(store_return(data_dir().c_str()), 0);
+  EXPECT_EQ(store_return(data_dir().c_str()), kMsgReturnInUse);
   EXPECT_EQ(message_text(), "Return in use at another station");
   EXPECT_EQ(g_keys.size(), 1u);
-  MessageCode error = 0;
-  EXPECT_EQ(save_return_to(data_dir().c_str(), "SMITH", 1, &error, 1), 0);
-  EXPECT_EQ(error, kMsgReturnInUse);
+  EXPECT_EQ(save_return_to(data_dir().c_str(), "SMITH", 1, 1), kMsgReturnInUse);
   // A new return of that name may not replace it either.
   reset_return();
   begin_new_return(1);
-  EXPECT_EQ(save_return_to(data_dir().c_str(), "SMITH", 0, &error), 0);
-  EXPECT_EQ(error, kMsgReturnInUse);
+  EXPECT_EQ(save_return_to(data_dir().c_str(), "SMITH", 0), kMsgReturnInUse);
   EXPECT_EQ(dir_.read("SMITH.NY3"), original_);
   EXPECT_EQ(dir_.read("SMITH.BNY"), older_backup_);
   EXPECT_FALSE(exists("SMITH.$$$"));
@@ -170,7 +166,7 @@ TEST_P(Stations, AReturnHeldElsewhereIsOnlyViewed) {
   ASSERT_EQ(load_mine(), 1);
   unlock_station_file(&other_);
   type_keys({'1'});
-  ASSERT_EQ(store_return(data_dir().c_str()), 1) << message_text();
+  ASSERT_EQ(store_return(data_dir().c_str()), 0) << message_text();
   EXPECT_EQ(dir_.read("SMITH.NY3"), mine_);
   EXPECT_EQ(dir_.read("SMITH.BNY"), original_);
   EXPECT_EQ(g_return_file.in_use_elsewhere, 0);
@@ -183,16 +179,16 @@ enum Change { kTouched, kRewrittenInPlace, kReplaced };
 struct ChangedCase {
   const char* what;
   KeyCode key;
-  int saved;
+  MessageCode result;  // store_return's
   bool theirs_kept_as_backup;
 };
 
 TEST_P(Stations, AFileChangedBehindTheReturnsBackIsAskedAbout) {
   const ChangedCase answers[] = {
-      {"1 keeps theirs as the backup and saves mine", '1', 1, true},
-      {"2 replaces theirs", '2', 1, false},
-      {"3 does not save", '3', 0, false},
-      {"Esc does not save", kKeyEsc, 0, false},
+      {"1 keeps theirs as the backup and saves mine", '1', 0, true},
+      {"2 replaces theirs", '2', 0, false},
+      {"3 does not save", '3', kMsgLeftByUser, false},
+      {"Esc does not save", kKeyEsc, kMsgLeftByUser, false},
   };
   for (Change change : {kTouched, kRewrittenInPlace, kReplaced}) {
     for (const ChangedCase& c : answers) {
@@ -211,23 +207,22 @@ TEST_P(Stations, AFileChangedBehindTheReturnsBackIsAskedAbout) {
         std::filesystem::rename(dir_.host("OTHER.TMP"), dir_.host("SMITH.NY3"));
       }
       // Headless, the save is refused with its message and changes nothing.
-      MessageCode error = 0;
-      EXPECT_EQ(save_return_to(data_dir().c_str(), "SMITH", 1, &error), 0);
-      EXPECT_EQ(error, kMsgReturnChanged);
+      EXPECT_EQ(save_return_to(data_dir().c_str(), "SMITH", 1), kMsgReturnChanged);
       EXPECT_EQ(dir_.read("SMITH.NY3"), now_there);
 
       type_keys({c.key});
       g_bells = 0;
-      EXPECT_EQ(store_return(data_dir().c_str()), c.saved);
+      EXPECT_EQ(store_return(data_dir().c_str()), c.result);
+      const bool saved = c.result == 0;
       EXPECT_EQ(screen_text(11, 15, 52).find("The return on the disk changed since it was read"), 2u)
           << screen_text(11, 15, 52);
-      EXPECT_EQ(dir_.read("SMITH.NY3"), c.saved ? mine_ : now_there);
+      EXPECT_EQ(dir_.read("SMITH.NY3"), saved ? mine_ : now_there);
       EXPECT_EQ(dir_.read("SMITH.BNY"), c.theirs_kept_as_backup ? now_there : older_backup_);
       EXPECT_FALSE(exists("SMITH.$$$"));
       EXPECT_FALSE(exists("SMITH.$$B"));
       EXPECT_EQ(g_bells, c.key == kKeyEsc ? 1 : 0);
       // Saved, the file is this station's own again: no more questions.
-      if (c.saved) {
+      if (saved) {
         EXPECT_EQ(check_save_target(data_dir().c_str(), "SMITH"), 0);
         EXPECT_EQ(other_station_lock("SMITH.NY3"), kLockInUse);
       } else {

@@ -11,6 +11,7 @@
 
 #include "app/program.h"
 #include "editor/form_editor.h"
+#include "files/return_memory.h"
 #include "money/money.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
@@ -146,7 +147,7 @@ void queue_editor_keys() {
 }  // namespace
 
 void tour_new_return(int main_form) {
-  if (!prepare_work_file('1')) return;
+  if (prepare_work_file('1') != 0) return;
   reset_return();
   queue_editor_keys();
   start_new_return(main_form);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/return_fixture.h"
-#include "app/program.h"
+#include "files/return_memory.h"
 #include "form_lines.h"
 #include "platform/bytes.h"
 #include "print/field_codes.h"

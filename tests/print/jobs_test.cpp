@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "editor/return_fixture.h"
+#include "files/return_memory.h"
 #include "form_lines.h"
 #include "print/field_codes.h"
 #include "print/print_engine.h"
+#include "print/print_fixture.h"
 #include "print/print_jobs.h"
 #include "print/print_marks.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
-#include "print/print_fixture.h"
 #include "print/statements.h"
 #include "screens/print_dialogs.h"
 #include "screens/print_questions_screen.h"

@@ -2,7 +2,7 @@
 // checks read and normalise the value where the resident copy keeps it;
 // a code on a line whose kind cannot hold the value it checks (a date code
 // on an amount line) is not one the check applies to, and is let through.
-#include "editor/validation.h"
+#include "calc/line_checks.h"
 
 #include <cstdint>
 #include <cstring>
@@ -15,7 +15,6 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "ui/messages.h"
 
 static_assert(line::f17::statement_heading == kStatementHeadingLine &&
                   line::f17::statement_total == kStatementTotalLine &&
@@ -96,11 +95,6 @@ void to_capitals(Field* field) {
   for (int i = 0; i < field->length; ++i) field->text[i] = upper_case(field->text[i]);
 }
 
-int refuse(MessageCode code) {
-  show_message(code);
-  return 0;
-}
-
 char filing_status() {
   switch (g_copies.entries[0].form) {
     case 1: return line_char(ref::f1::filing_status);
@@ -138,28 +132,28 @@ int two_digits(const Field& field, int place) {
   return value;
 }
 
-// --- the codes ----------------------------------------------------------------
+// --- the codes: 0 when accepted, else the refusal's message ---------------
 
-int check_owner(Field* field, const char* joint_choices) {
+MessageCode check_owner(Field* field, const char* joint_choices) {
   char c = field->text[0];
   if (c == ' ') {
     field->text[0] = '1';
-    return 1;
+    return 0;
   }
-  if (c == '1') return 1;
+  if (c == '1') return 0;
   if (c != 0 && std::strchr(joint_choices, c)) {
-    if (filing_status() == kJointReturn) return 1;
-    return refuse(kMsgNotJoint);
+    if (filing_status() == kJointReturn) return 0;
+    return kMsgNotJoint;
   }
-  return refuse(kMsgInvalidValue);
+  return kMsgInvalidValue;
 }
 
-int check_at_most(const Field& field, int highest) {
-  if (integer_value(field) <= highest) return 1;
-  return refuse(kMsgInvalidValue);
+MessageCode check_at_most(const Field& field, int highest) {
+  if (integer_value(field) <= highest) return 0;
+  return kMsgInvalidValue;
 }
 
-// 1 when the date text is acceptable; the caller shows the refusal.
+// 1 when the date text is acceptable; the caller gives the refusal.
 bool date_acceptable(const Field& field) {
   if (text_is(field, "See Stmt", false)) return true;
   if (all_blank(field, field.length)) return true;
@@ -174,50 +168,50 @@ bool date_acceptable(const Field& field) {
          year <= kHighestYear;
 }
 
-int check_date(const Field& field) {
-  if (date_acceptable(field)) return 1;
-  return refuse(kMsgBadDate);
+MessageCode check_date(const Field& field) {
+  if (date_acceptable(field)) return 0;
+  return kMsgBadDate;
 }
 
 // A date of the year after earliest_year - 1 or later; a year of 0 (a word,
 // a statement reference) is no year.
-int check_date_from(const Field& field, int earliest_year, MessageCode too_early) {
-  if (!date_acceptable(field)) return refuse(kMsgBadDate);
+MessageCode check_date_from(const Field& field, int earliest_year, MessageCode too_early) {
+  if (!date_acceptable(field)) return kMsgBadDate;
   int year = two_digits(field, kDateYear);
-  if (year > 0 && year < earliest_year) return refuse(too_early);
-  return 1;
+  if (year > 0 && year < earliest_year) return too_early;
+  return 0;
 }
 
-int check_mark(Field* field) {
+MessageCode check_mark(Field* field) {
   field->text[0] = upper_case(field->text[0]);
   char c = field->text[0];
-  if (c == 'X' || c == ' ' || c == '_') return 1;
-  return refuse(kMsgInvalidValue);
+  if (c == 'X' || c == ' ' || c == '_') return 0;
+  return kMsgInvalidValue;
 }
 
-int check_single_or_double(Field* field) {
+MessageCode check_single_or_double(Field* field) {
   to_capitals(field);
   char c = field->text[0];
-  if (c == 'S' || c == 'D' || c == ' ') return 1;
-  return refuse(kMsgInvalidValue);
+  if (c == 'S' || c == 'D' || c == ' ') return 0;
+  return kMsgInvalidValue;
 }
 
-int check_number(const Field& field) {
-  if (field.length >= kApplied && std::memcmp(field.text, "APPLIED", kApplied) == 0) return 1;
+MessageCode check_number(const Field& field) {
+  if (field.length >= kApplied && std::memcmp(field.text, "APPLIED", kApplied) == 0) return 0;
   for (const char* word : kNumberWords)
-    if (text_is(field, word, true)) return 1;
-  if (all_blank(field, kBlankNumberWidth)) return 1;
+    if (text_is(field, word, true)) return 0;
+  if (all_blank(field, kBlankNumberWidth)) return 0;
   for (int i = 0; i < field.length; ++i) {
     char c = field.text[i];
-    if (c != ' ' && c != '-' && !is_digit(c)) return refuse(kMsgInvalidValue);
+    if (c != ' ' && c != '-' && !is_digit(c)) return kMsgInvalidValue;
   }
-  return 1;
+  return 0;
 }
 
-int check_choice(const Field& field, char highest) {
+MessageCode check_choice(const Field& field, char highest) {
   char c = field.text[0];
-  if (c >= '1' && c <= highest) return 1;
-  return refuse(kMsgInvalidValue);
+  if (c >= '1' && c <= highest) return 0;
+  return kMsgInvalidValue;
 }
 
 // "1-2" to "1-7": the highest digit of the choice, or 0 for no such code.
@@ -228,13 +222,17 @@ char choice_code(const char* label) {
 }
 
 // The copy's definition and data made current; 0 when they cannot be.
-bool make_resident(int form, int copy_index) {
+// *trouble is the store's trouble, taken, when the copy could not be
+// selected (0 when there was none).
+bool make_resident(int form, int copy_index, MessageCode* trouble) {
+  *trouble = 0;
   if (form < 1 || form >= kFormCount) return false;
   if (copy_index < 0 || copy_index > g_copies.last_copy) return false;
   if (g_copies.entries[copy_index].form != form) return false;
   if (!load_form(form)) return false;
   if (select_copy(form, copy_index) == 1) return true;
-  show_store_trouble();
+  *trouble = g_work_file.trouble;
+  g_work_file.trouble = 0;
   return false;
 }
 
@@ -247,46 +245,47 @@ void fill_field(char* field, int width, const char* text) {
 
 }  // namespace
 
-int validate_line(int form, int line) {
-  if (form < 0 || form >= kFormCount || line < 0 || line > g_catalog[form].last_line) return 1;
-  if (form != kMenuForm && g_store.resident_definition != form && !load_form(form)) return 1;
+MessageCode check_line(int form, int line) {
+  if (form < 0 || form >= kFormCount || line < 0 || line > g_catalog[form].last_line) return 0;
+  if (form != kMenuForm && g_store.resident_definition != form && !load_form(form)) return 0;
   const char* label = line_label(form, line);
-  if (!label) return 1;
+  if (!label) return 0;
   Field field;
-  if (!field_of(form, line, &field)) return 1;
+  if (!field_of(form, line, &field)) return 0;
   bool is_text = field.text != nullptr;
   bool is_text_line = field.kind == kKindA;
 
-  if (std::strcmp(label, "EE") == 0) return is_text ? check_owner(&field, "2") : 1;
-  if (std::strcmp(label, "YSJ") == 0) return is_text ? check_owner(&field, "23") : 1;
-  if (std::strcmp(label, "mm") == 0) return field.kind == kKindI ? check_at_most(field, kHighestMonth) : 1;
-  if (std::strcmp(label, "dd") == 0) return field.kind == kKindI ? check_at_most(field, kHighestDay) : 1;
-  if (std::strcmp(label, "MDY") == 0) return is_text_line ? check_date(field) : 1;
+  if (std::strcmp(label, "EE") == 0) return is_text ? check_owner(&field, "2") : 0;
+  if (std::strcmp(label, "YSJ") == 0) return is_text ? check_owner(&field, "23") : 0;
+  if (std::strcmp(label, "mm") == 0) return field.kind == kKindI ? check_at_most(field, kHighestMonth) : 0;
+  if (std::strcmp(label, "dd") == 0) return field.kind == kKindI ? check_at_most(field, kHighestDay) : 0;
+  if (std::strcmp(label, "MDY") == 0) return is_text_line ? check_date(field) : 0;
   if (std::strcmp(label, "DT1") == 0)
-    return is_text_line ? check_date_from(field, kTaxYear, kMsgDate93) : 1;
+    return is_text_line ? check_date_from(field, kTaxYear, kMsgDate93) : 0;
   if (std::strcmp(label, "DT2") == 0)
-    return is_text_line ? check_date_from(field, kTaxYear + 1, kMsgDate94) : 1;
-  if (std::strcmp(label, "X") == 0) return is_text ? check_mark(&field) : 1;
-  if (std::strcmp(label, "SorD") == 0) return is_text ? check_single_or_double(&field) : 1;
-  if (std::strcmp(label, "SSN") == 0) return is_text_line ? check_number(field) : 1;
+    return is_text_line ? check_date_from(field, kTaxYear + 1, kMsgDate94) : 0;
+  if (std::strcmp(label, "X") == 0) return is_text ? check_mark(&field) : 0;
+  if (std::strcmp(label, "SorD") == 0) return is_text ? check_single_or_double(&field) : 0;
+  if (std::strcmp(label, "SSN") == 0) return is_text_line ? check_number(field) : 0;
   if (std::strcmp(label, "UP") == 0) {
     if (is_text) to_capitals(&field);
-    return 1;
+    return 0;
   }
   char highest = choice_code(label);
-  if (highest != 0) return is_text ? check_choice(field, highest) : 1;
-  return 1;
+  if (highest != 0) return is_text ? check_choice(field, highest) : 0;
+  return 0;
 }
 
-void set_copy_label(int form, int copy_index) {
-  if (form < 1 || form >= kFormCount || g_catalog[form].max_copies <= 1) return;
-  if (form != 12 && form != 13 && form != kStatementForm) return;
-  if (!make_resident(form, copy_index)) return;
+MessageCode set_copy_label(int form, int copy_index) {
+  if (form < 1 || form >= kFormCount || g_catalog[form].max_copies <= 1) return 0;
+  if (form != 12 && form != 13 && form != kStatementForm) return 0;
+  MessageCode trouble = 0;
+  if (!make_resident(form, copy_index, &trouble)) return trouble;
   char label[kCopyLabelWidth + 1];
   fill_field(label, kCopyLabelWidth, "");
   Field field;
   if (form == kStatementForm) {
-    if (!field_of(form, kStatementDescriptionLine, &field) || field.text == nullptr) return;
+    if (!field_of(form, kStatementDescriptionLine, &field) || field.text == nullptr) return 0;
     for (int i = 0; i < kCopyLabelWidth && i < field.length && field.text[i] != 0; ++i)
       label[i] = field.text[i];
   } else {
@@ -296,12 +295,15 @@ void set_copy_label(int form, int copy_index) {
   }
   label[kCopyLabelWidth] = 0;
   std::memcpy(g_copies.entries[copy_index].description, label, sizeof label);
+  return 0;
 }
 
-void set_statement_heading(int form, int copy_index) {
-  if (form != kStatementForm || !make_resident(form, copy_index)) return;
+MessageCode set_statement_heading(int form, int copy_index) {
+  if (form != kStatementForm) return 0;
+  MessageCode trouble = 0;
+  if (!make_resident(form, copy_index, &trouble)) return trouble;
   Field field;
-  if (!field_of(form, kStatementHeadingLine, &field) || field.kind != kKindA) return;
+  if (!field_of(form, kStatementHeadingLine, &field) || field.kind != kKindA) return 0;
   const CopyEntry& entry = g_copies.entries[copy_index];
   char heading[kMaxLines + 1] = "";
   int parent = entry.parent_form;
@@ -315,4 +317,5 @@ void set_statement_heading(int form, int copy_index) {
   std::strcat(heading, number);
   fill_field(field.text, field.length, heading);
   field.text[field.length] = 0;
+  return 0;
 }
