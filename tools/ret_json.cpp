@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "calc/line_checks.h"
+#include "calc/recalc.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
 #include "money/money.h"
@@ -440,6 +441,9 @@ int fill_copy(const Reading& r, int position, const JsonValue& object) {
     if (!fill_line(r, where, k, json_item(r.json.document, *lines, i), &any_row)) return 0;
   // The editor deletes a statement left without a row.
   if (form == kStatementForm && !any_row) return refuse(r, where, &object, "a statement needs a row");
+  // Computed and labelled as the editor does on leaving the copy, before
+  // the next copy is reached from one of its lines.
+  if (MessageCode trouble = recalculate(k)) return refuse(r, where, nullptr, message_entry(trouble) + 1);
   if (MessageCode trouble = set_copy_label(static_cast<int>(form), k))
     return refuse(r, where, nullptr, message_entry(trouble) + 1);
   return 1;
@@ -519,6 +523,10 @@ int fill_return_from_json(const ReturnJson& json, std::string* error) {
   std::memset(g_return_id.description, ' ', kDescriptionWidth);
   std::memcpy(g_return_id.description, description.data(), description.size());
   g_return_id.description[kDescriptionWidth] = 0;
+  // The empty return is computed first, as `new` saves it and the editor
+  // opens it: what the calculation sets beside a line overridden later (the
+  // deduction's boxes) is then what it set on the empty return.
+  if (MessageCode trouble = recalculate(0)) return refuse(r, "the return", nullptr, message_entry(trouble) + 1);
   const JsonValue* copies = json_member(json.document, root, "copies");
   if (!copies || copies->type != JsonType::kArray || copies->items.empty())
     return refuse(r, "the return", copies ? copies : &root, "\"copies\" is an array that starts with the main form");
