@@ -66,7 +66,8 @@ int page_of_line(int form, int line);
 // and auto_advance is 'Y' the entry has moved on and the rest is not typed.
 // Then the value is stored as the field editor stores it on Enter.
 // *refused_keys counts the characters the field does not take (the editor
-// beeps on them). Returns 1 when the value is stored or nothing was typed
+// beeps on them; on a line that a copy hangs on, every key, as the editor
+// refuses each with kMsgEntryNotPermitted). Returns 1 when the value is stored or nothing was typed
 // into the field, 0 when the value does not fit the line and nothing was
 // stored (the editor then shows kMsgInvalidValue; typing "" stores the blank
 // field, as rubbing it out does). A line outside the active form's table, or
