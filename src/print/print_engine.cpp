@@ -3,6 +3,7 @@
 // The print file is read whole into memory, so that the look-ahead of the
 // skip rule is a change of place and every argument read is bounds-checked;
 // a file that ends inside a command's arguments ends the copy there.
+#include "platform/screen_words.h"
 #include "print/print_engine.h"
 
 #include <cstdio>
