@@ -42,6 +42,7 @@ void start_example_return() {
   init_drive_map();
   reset_console_screen();
   g_ui.display_kind = 'C';
+  g_settings_notice = kScreenSettingsNotice;
   default_settings();
   load_form_catalog();
   allocate_form_memory();

@@ -169,6 +169,7 @@ void initialise_program(const char* program_path) {
   // Defaults first, so that a settings file missing some records (an older
   // or damaged one) leaves those settings usable rather than zero, which
   // would draw the whole screen black on black.
+  g_settings_notice = kScreenSettingsNotice;
   default_settings();
   DosFile* options = dos_open("ZI93.OPT", "r");
   if (options) load_settings(options);
@@ -339,6 +340,7 @@ void start_new_return(int main_form) {
 void shut_down() {
   g_ui.current_attr = g_attrs.normal;
   clear_window(0, 1, 1, 25, 80);
+  show_cursor();
   save_settings();
   close_program_files();
   dos_delete(g_work_file.path);

@@ -209,7 +209,7 @@ int run_setup_screen(KeyCode choice) {
       break;
     case kColourPage:
       colours_from_fields();
-      compute_attributes();
+      g_attrs = attributes_from_colours(g_settings.colours);
       break;
     default:
       break;

@@ -1,6 +1,7 @@
 // The options file ZI93.OPT: reading its records over g_settings, the
 // defaults (partly from the federal program's FI93.OPT), writing it back, and
-// the attribute set and work-file mode that follow from the settings.
+// the work-file mode that follows from the settings. The screen's attributes
+// follow the colours through g_settings_notice.
 #include "settings/settings.h"
 
 #include <cstring>
@@ -8,9 +9,9 @@
 #include "app/program.h"
 #include "money/money.h"
 #include "platform/dosfs.h"
-#include "ui/screen.h"
 
 Settings g_settings;
+SettingsNotice g_settings_notice;
 
 namespace {
 
@@ -125,7 +126,7 @@ void read_colours(const char* payload, int length) {
     int32_t number = field_value(payload + i * kColourWidth, kColourWidth);
     if (number >= 0 && number <= 15) g_settings.colours[i] = static_cast<uint8_t>(number);
   }
-  compute_attributes();
+  if (g_settings_notice.colours_set) g_settings_notice.colours_set(0);
 }
 
 void read_flags(const char* payload, int length) {
@@ -238,25 +239,6 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 
 }  // namespace
 
-void compute_attributes() {
-  const uint8_t* c = g_settings.colours;
-  const uint8_t screen_number = c[kColourScreenBackground] >= 8 ? c[kColourScreenBackground] - 8 : c[kColourScreenBackground];
-  const uint8_t menu_number = c[kColourMenuBackground] >= 8 ? c[kColourMenuBackground] - 8 : c[kColourMenuBackground];
-  const uint8_t screen = static_cast<uint8_t>(screen_number << 4);
-  const uint8_t menu = static_cast<uint8_t>(menu_number << 4);
-  g_attrs.normal = static_cast<uint8_t>(c[kColourNormal] + screen);
-  g_attrs.clear = static_cast<uint8_t>(screen + 7);
-  g_attrs.emphasis = static_cast<uint8_t>(c[kColourEmphasis] + screen);
-  g_attrs.value = static_cast<uint8_t>(c[kColourValue] + screen);
-  g_attrs.message = static_cast<uint8_t>(c[kColourMessage] + screen);
-  g_attrs.title = static_cast<uint8_t>(c[kColourTitle] + screen);
-  g_attrs.box = static_cast<uint8_t>(c[kColourBox] + menu);
-  g_attrs.menu = static_cast<uint8_t>(c[kColourMenuText] + menu);
-  g_attrs.menu_key = static_cast<uint8_t>(c[kColourMenuKey] + menu);
-  g_attrs.key_label = static_cast<uint8_t>(((c[kColourValue] & 0x07) << 4) | screen_number);
-  g_attrs.highlight = menu_number != 0 ? static_cast<uint8_t>(c[kColourMenuKey] & 0x0F) : 0x70;
-}
-
 void default_colours(char display_kind, uint8_t* colours) {
   std::memcpy(colours, display_kind == 'M' ? kMonochromeColours : kColourColours, kColourCount);
 }
@@ -289,11 +271,12 @@ void default_settings() {
   copy_text(s.title_tag, "00000", 5);
   s.title_tag[5] = '\0';
 
-  const uint8_t* colours = g_ui.display_kind == 'M' ? kMonochromeColours : kColourColours;
+  const char display_kind = g_settings_notice.display_kind ? g_settings_notice.display_kind() : 'C';
+  const uint8_t* colours = display_kind == 'M' ? kMonochromeColours : kColourColours;
   std::memcpy(s.colours, colours, kColourCount);
   // The monochrome clear attribute is black on black, which the colour
   // numbers cannot express; the display kind's own defaults hold it.
-  set_default_attributes(g_ui.display_kind == 'M' ? 'M' : 'C');
+  if (g_settings_notice.colours_set) g_settings_notice.colours_set(1);
 
   PrinterSettings& p = s.printer;
   std::memcpy(p.print_options, kDefaultPrintOptions, kPrintOptionCount + 1);
@@ -352,7 +335,6 @@ void federal_defaults() {
 }
 
 int save_settings() {
-  show_cursor();
   char final_path[kDosPathMax];
   make_path(final_path, g_program.program_directory, "ZI93", ".OPT");
 

@@ -65,6 +65,18 @@ struct Settings {
 };
 extern Settings g_settings;
 
+// What the settings tell the screen, which they do not draw on themselves:
+// the layer that owns the screen sets these at start-up. display_kind gives
+// the display's kind ('M' monochrome, else colour; null = colour) for the
+// default colours; colours_set is called when the colours are set, with
+// defaults = 1 for the display kind's defaults (default_settings) and 0 for
+// colours read from an options file.
+struct SettingsNotice {
+  char (*display_kind)();
+  void (*colours_set)(int defaults);
+};
+extern SettingsNotice g_settings_notice;
+
 // Reads the records of an options file (ZI93.OPT, or the federal program's
 // FI93.OPT) over the settings, then computes work_file_mode and closes the
 // file. 1/0 (0 only for a null file).
@@ -75,10 +87,9 @@ void default_settings();
 // one.
 void federal_defaults();
 // Writes ZI93.OPT in the program directory through a temporary file, so that
-// a failure part-way leaves the previous file whole. 1/0; shows nothing.
+// a failure part-way leaves the previous file whole. 1/0; shows nothing
+// (its callers, which leave the program, show the cursor first).
 int save_settings();
-// g_attrs from g_settings.colours.
-void compute_attributes();
 // The default colour numbers of a display kind ('M' or 'C'), E-record order.
 void default_colours(char display_kind, uint8_t* colours);
 void compute_work_file_mode();

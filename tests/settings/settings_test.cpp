@@ -58,6 +58,7 @@ class SettingsTest : public ::testing::Test {
     use_program_drive('C', "C:\\PROG");
     std::memset(&g_settings, 0, sizeof g_settings);
     std::memset(&g_attrs, 0, sizeof g_attrs);
+    g_settings_notice = kScreenSettingsNotice;
     g_ui.display_kind = 'C';
     g_work_file.file = nullptr;
     g_work_file.path[0] = '\0';
@@ -304,7 +305,9 @@ TEST_F(SettingsTest, SavedFileHoldsEveryRecordInOrderAndReadsBackTheSame) {
   Settings saved;
   std::memcpy(&saved, &g_settings, sizeof saved);
   ASSERT_EQ(save_settings(), 1);
-  EXPECT_EQ(g_screen.cursor_start, 6);  // the cursor shape is put back
+  // Writing the file leaves the screen alone: the callers, which leave the
+  // program for the federal program or for good, put the cursor back.
+  EXPECT_EQ(g_screen.cursor_start, kCursorHidden);
 
   std::string text = read_host(root_ / "PROG" / "ZI93.OPT");
   std::string keys;
