@@ -157,10 +157,10 @@ Amount sum_of(const Amount* values, int n) {
 }
 
 Amount whole_dollars(Amount amount) {
-  const char saved = g_settings.rounding;
-  g_settings.rounding = 'Y';
+  const char saved = g_money_settings.rounding;
+  g_money_settings.rounding = 'Y';
   const Amount rounded = round_amount(amount);
-  g_settings.rounding = saved;
+  g_money_settings.rounding = saved;
   return rounded;
 }
 

@@ -93,7 +93,7 @@ int point_general_page() {
       text_slot(s.data_dir, sizeof s.data_dir),
       text_slot(s.federal_data_dir, sizeof s.federal_data_dir),
       text_slot(s.temp_dir, sizeof s.temp_dir),
-      char_slot(&s.rounding),
+      char_slot(&g_money_settings.rounding),
       char_slot(&s.auto_advance),
       char_slot(&s.show_descriptions),
       char_slot(&s.sort_order),

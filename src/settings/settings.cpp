@@ -130,7 +130,7 @@ void read_colours(const char* payload, int length) {
 }
 
 void read_flags(const char* payload, int length) {
-  char* const places[4] = {&g_settings.rounding, &g_settings.sort_order,
+  char* const places[4] = {&g_money_settings.rounding, &g_settings.sort_order,
                            &g_settings.show_descriptions, &g_settings.auto_advance};
   for (int i = 0; i < 4 && i < length; ++i) *places[i] = payload[i];
 }
@@ -199,7 +199,7 @@ int build_record(char key, char* line) {
         append_number(line, &used, g_settings.colours[i], kColourWidth);
       break;
     case 'F':
-      append_char(line, &used, g_settings.rounding);
+      append_char(line, &used, g_money_settings.rounding);
       append_char(line, &used, g_settings.sort_order);
       append_char(line, &used, g_settings.show_descriptions);
       append_char(line, &used, g_settings.auto_advance);
@@ -264,7 +264,7 @@ int load_settings(DosFile* file) {
 
 void default_settings() {
   Settings& s = g_settings;
-  s.rounding = 'N';
+  g_money_settings.rounding = 'N';
   s.sort_order = '2';
   s.show_descriptions = 'Y';
   s.auto_advance = 'Y';

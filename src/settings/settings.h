@@ -44,7 +44,6 @@ struct Settings {
   char federal_program_dir[kDirectoryWidth + 1];
   char title_tag[6];           // 5 characters + NUL
   uint8_t colours[kColourCount];  // 0..15 each, E-record order
-  char rounding;               // 'Y' = round amounts to whole dollars
   char sort_order;             // '1'..'4'
   char show_descriptions;      // 'Y'
   char auto_advance;           // 'Y'

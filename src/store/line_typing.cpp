@@ -8,7 +8,6 @@
 
 #include "money/money.h"
 #include "platform/bytes.h"
-#include "settings/settings.h"
 #include "store/catalog.h"
 
 namespace {
@@ -319,7 +318,7 @@ void normalise_amount_text(char* text, char kind_letter) {
   }
   std::memcpy(text + length - missing, ending, static_cast<size_t>(missing));
 
-  if (g_settings.rounding != 'Y' || (kind_letter != '$' && kind_letter != 'Z')) return;
+  if (g_money_settings.rounding != 'Y' || (kind_letter != '$' && kind_letter != 'Z')) return;
   point = length - 3;
   if (text[point + 1] >= '5' && text[point + 1] <= '9' && !carry_dollar(text, point - 1)) {
     fill_overflow(text, length);

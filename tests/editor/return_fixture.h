@@ -17,6 +17,7 @@
 #include "editor/editor_state.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
+#include "money/money.h"
 #include "platform/console.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
@@ -65,7 +66,7 @@ class ReturnFixture : public ::testing::Test {
     g_work_file.file = nullptr;
     g_settings.work_file_mode = 1;
     std::strcpy(g_settings.temp_dir, "C:\\");
-    g_settings.rounding = 'N';
+    g_money_settings.rounding = 'N';
     g_settings.auto_advance = 'N';
     set_default_attributes('C');
     reset_console_screen();

@@ -15,6 +15,7 @@
 #include "federal/transfer_area.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
+#include "money/money.h"
 #include "r93_text.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
@@ -70,7 +71,7 @@ class Transfer : public ::testing::Test {
     std::strcpy(g_work_file.path, (directory_ + "\\TEMP!.S93").c_str());
     g_work_file.file = nullptr;
     g_settings.work_file_mode = 1;
-    g_settings.rounding = 'N';
+    g_money_settings.rounding = 'N';
   }
   void TearDown() override {
     if (g_work_file.file) dos_close(g_work_file.file);

@@ -238,7 +238,7 @@ class FilesTest : public ::testing::Test {
     g_settings.sort_order = '2';
     g_settings.show_descriptions = 'Y';
     g_settings.auto_advance = 'N';
-    g_settings.rounding = 'N';
+    g_money_settings.rounding = 'N';
     g_settings.work_file_mode = 2;
     make_path(g_work_file.path, g_settings.temp_dir, kWorkFileName, kWorkFileExtension);
     g_work_file.file = dos_open(g_work_file.path, "w+b");

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "money/money.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
@@ -57,6 +58,7 @@ class SettingsTest : public ::testing::Test {
     map_drive('C', root_.c_str());
     use_program_drive('C', "C:\\PROG");
     std::memset(&g_settings, 0, sizeof g_settings);
+    g_money_settings.rounding = 0;
     std::memset(&g_attrs, 0, sizeof g_attrs);
     g_settings_notice = kScreenSettingsNotice;
     g_ui.display_kind = 'C';
@@ -150,6 +152,7 @@ TEST_F(SettingsTest, AFileWithOnlyADataDirectoryChangesOnlyThatDirectory) {
   default_settings();
   Settings before;
   std::memcpy(&before, &g_settings, sizeof before);
+  const char rounding_before = g_money_settings.rounding;
   AttributeSet attrs_before = g_attrs;
   // Carriage returns, empty lines and unknown keys are passed over.
   load_text("Zunknown record\r\n\r\nBC:\\ELSEWHERE\r\n");
@@ -158,6 +161,7 @@ TEST_F(SettingsTest, AFileWithOnlyADataDirectoryChangesOnlyThatDirectory) {
   std::strcpy(before.data_dir, "C:\\ELSEWHERE");
   before.work_file_mode = g_settings.work_file_mode;
   EXPECT_EQ(std::memcmp(&before, &g_settings, sizeof before), 0);
+  EXPECT_EQ(g_money_settings.rounding, rounding_before);
   EXPECT_EQ(std::memcmp(&attrs_before, &g_attrs, sizeof g_attrs), 0);
 }
 
@@ -265,7 +269,7 @@ void fill_every_setting() {
   std::strcpy(s.title_tag, "AB-12");
   const uint8_t colours[kColourCount] = {2, 14, 15, 3, 12, 10, 11, 0, 13, 9};
   std::memcpy(s.colours, colours, kColourCount);
-  s.rounding = 'Y';
+  g_money_settings.rounding = 'Y';
   s.sort_order = '3';
   s.show_descriptions = 'N';
   s.auto_advance = 'N';
@@ -325,11 +329,13 @@ TEST_F(SettingsTest, SavedFileHoldsEveryRecordInOrderAndReadsBackTheSame) {
   EXPECT_EQ(leftover_temporaries((root_ / "PROG").string()), 0);
 
   std::memset(&g_settings, 0, sizeof g_settings);
+  g_money_settings.rounding = 0;
   DosFile* file = dos_open("C:\\PROG\\ZI93.OPT", "r");
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(load_settings(file), 1);
   saved.work_file_mode = g_settings.work_file_mode;
   EXPECT_EQ(std::memcmp(&saved, &g_settings, sizeof saved), 0);
+  EXPECT_EQ(g_money_settings.rounding, 'Y');
 }
 
 enum class SaveFault { TemporaryBlocked, WriteFails };

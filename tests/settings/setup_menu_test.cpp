@@ -12,6 +12,7 @@
 #include <string>
 
 #include "files/return_identity.h"
+#include "money/money.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
 #include "screens/setup_menu.h"
@@ -103,6 +104,7 @@ class SetupScreens : public ::testing::Test {
     ASSERT_FALSE(root_.empty());
     map_drive('C', root_.c_str());
     std::memset(&g_settings, 0, sizeof g_settings);
+    g_money_settings.rounding = 0;
     g_work_file.file = nullptr;
     g_work_file.path[0] = '\0';
   }
@@ -136,7 +138,7 @@ TEST_F(SetupScreens, EveryFieldHoldsItsSetting) {
   const SettingSlot general[] = {text(s.data_dir, sizeof s.data_dir),
                                  text(s.federal_data_dir, sizeof s.federal_data_dir),
                                  text(s.temp_dir, sizeof s.temp_dir),
-                                 one(&s.rounding),
+                                 one(&g_money_settings.rounding),
                                  one(&s.auto_advance),
                                  one(&s.show_descriptions),
                                  one(&s.sort_order)};

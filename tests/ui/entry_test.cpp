@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "money/money.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
@@ -81,7 +82,7 @@ class Entry : public ::testing::Test {
     g_ui.message_pending = 0;
     g_ui.last_lock_state = 0;
     g_settings.auto_advance = 'N';
-    g_settings.rounding = 'N';
+    g_money_settings.rounding = 'N';
     g_entry.stored = 0;
     reset_console_screen();
     select_form(kMenuForm);
@@ -89,7 +90,7 @@ class Entry : public ::testing::Test {
 
   void TearDown() override {
     remove_fake_console();
-    g_settings.rounding = 'N';
+    g_money_settings.rounding = 'N';
   }
 
   // Adds a line holding the empty value of its kind; pages in ascending order.
@@ -288,7 +289,7 @@ class TypedField : public Entry, public ::testing::WithParamInterface<FieldCase>
 TEST_P(TypedField, StoresAndShowsValue) {
   const FieldCase& c = GetParam();
   g_settings.auto_advance = c.auto_advance;
-  g_settings.rounding = c.rounding;
+  g_money_settings.rounding = c.rounding;
   int line = add_line(1, 5, 20, c.kind, c.width, c.label);
   if (c.start_text) set_text(line, c.start_text);
   else if (c.kind != kKindY && c.kind != kKindB) set_int32(line, c.start_value);
@@ -414,7 +415,7 @@ TEST_F(Entry, KeysThatEndEntry) {
 
 TEST_F(Entry, UnchangedFieldIsNotStoredAgain) {
   // With rounding on, storing the shown 1234.56 again would round it.
-  g_settings.rounding = 'Y';
+  g_money_settings.rounding = 'Y';
   int line = add_line(1, 5, 20, kKindDollar, 9);
   set_int32(line, 123456);
   draw_screen(kMenuForm, 1, 0);
@@ -479,12 +480,12 @@ const AmountCase kAmountCases[] = {
 
 class AmountText : public ::testing::TestWithParam<AmountCase> {
  protected:
-  void TearDown() override { g_settings.rounding = 'N'; }
+  void TearDown() override { g_money_settings.rounding = 'N'; }
 };
 
 TEST_P(AmountText, Normalises) {
   const AmountCase& c = GetParam();
-  g_settings.rounding = c.rounding;
+  g_money_settings.rounding = c.rounding;
   char text[32];
   std::strcpy(text, c.text);
   normalise_amount_text(text, c.kind);
@@ -792,7 +793,7 @@ class LineTextTyping : public Entry, public ::testing::WithParamInterface<LineTe
 TEST_P(LineTextTyping, StoresWhatTheFieldEditorStores) {
   const LineTextCase& c = GetParam();
   g_settings.auto_advance = c.auto_advance;
-  g_settings.rounding = c.rounding;
+  g_money_settings.rounding = c.rounding;
   int edited = add_line(1, 5, 20, c.kind, c.width, c.label);
   int typed = add_line(1, 6, 20, c.kind, c.width, c.label);
 
