@@ -77,7 +77,7 @@ int resume_return() {
     show_message(kMsgFirstLoadReturn);
     return 0;
   }
-  if (g_settings.work_file_mode == 2 && g_work_file.file == nullptr) {
+  if (g_work_file.mode == 2 && g_work_file.file == nullptr) {
     g_work_file.file = dos_open(g_work_file.path, "r+b");
     if (!g_work_file.file) g_work_file.file = dos_create_fresh(g_work_file.path);
     if (!g_work_file.file) {
@@ -192,7 +192,7 @@ void initialise_program(const char* program_path) {
     default_settings();
     if (!load_form(kMenuForm)) fatal_error(kMsgProgramDisk);
   }
-  make_path(g_work_file.path, g_settings.temp_dir, "TEMP!", ".S93");
+  make_path(g_work_file.path, g_work_file.temp_dir, "TEMP!", ".S93");
 }
 
 void run_main_menu(char initial_key) {
@@ -287,14 +287,14 @@ int prepare_work_file(char purpose) {
     dos_delete(g_work_file.path);
     drop_return_in_memory();
   }
-  if (g_settings.work_file_mode == 1) return 1;
+  if (g_work_file.mode == 1) return 1;
   g_work_file.file = dos_create_fresh(g_work_file.path);
   if (!g_work_file.file) {
     show_message(g_program.last_device_error == 255 ? kMsgInvalidTempDrive : kMsgTempDriveNotReady);
     return 0;
   }
   int32_t needed = purpose == '1' ? 20000 : 12000;
-  if (disk_free_space(g_settings.temp_dir[0]) >= needed) return 1;
+  if (disk_free_space(g_work_file.temp_dir[0]) >= needed) return 1;
   show_message(kMsgNoTempSpace);
   return 0;
 }

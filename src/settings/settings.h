@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-struct DosFile;
+#include "store/forms.h"  // kDirectoryWidth, and the work file's directory and mode
 
-constexpr int kDirectoryWidth = 64;  // a DOS drive and path, as DOS limits it
+struct DosFile;
 
 // Colour numbers in the order of the E record.
 enum ColourIndex {
@@ -39,7 +39,6 @@ struct PrinterSettings {
 struct Settings {
   char federal_data_dir[kDirectoryWidth + 1];
   char data_dir[kDirectoryWidth + 1];
-  char temp_dir[kDirectoryWidth + 1];
   char print_dir[kDirectoryWidth + 1];
   char federal_program_dir[kDirectoryWidth + 1];
   char title_tag[6];           // 5 characters + NUL
@@ -60,7 +59,6 @@ struct Settings {
   char phone[13];
   char preparer_extra[7];      // the 6-character preparer field
   PrinterSettings printer;
-  int work_file_mode;          // 1 or 2; computed, not stored in the file
 };
 extern Settings g_settings;
 
@@ -77,7 +75,7 @@ struct SettingsNotice {
 extern SettingsNotice g_settings_notice;
 
 // Reads the records of an options file (ZI93.OPT, or the federal program's
-// FI93.OPT) over the settings, then computes work_file_mode and closes the
+// FI93.OPT) over the settings, then computes the work file's mode and closes the
 // file. 1/0 (0 only for a null file).
 int load_settings(DosFile* file);
 // Every setting to its default, then federal_defaults.

@@ -41,7 +41,7 @@ int copy_contents(DosFile* from, DosFile* to) {
 
 int move_work_file() {
   char new_path[kDosPathMax];
-  make_path(new_path, g_settings.temp_dir, "TEMP!", ".S93");
+  make_path(new_path, g_work_file.temp_dir, "TEMP!", ".S93");
   if (g_work_file.path[0] == '\0' || same_file(new_path, g_work_file.path)) {
     copy_text(g_work_file.path, new_path, static_cast<int>(sizeof g_work_file.path) - 1);
     return 1;

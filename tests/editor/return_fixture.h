@@ -64,8 +64,8 @@ class ReturnFixture : public ::testing::Test {
     std::strcpy(g_store.screens_file_name, "NYSCRN1.S93");
     std::strcpy(g_work_file.path, dir_.dos("TEMP!.S93").c_str());
     g_work_file.file = nullptr;
-    g_settings.work_file_mode = 1;
-    std::strcpy(g_settings.temp_dir, "C:\\");
+    g_work_file.mode = 1;
+    std::strcpy(g_work_file.temp_dir, "C:\\");
     g_money_settings.rounding = 'N';
     g_settings.auto_advance = 'N';
     set_default_attributes('C');

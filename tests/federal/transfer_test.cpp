@@ -70,7 +70,7 @@ class Transfer : public ::testing::Test {
     directory_ = dos;
     std::strcpy(g_work_file.path, (directory_ + "\\TEMP!.S93").c_str());
     g_work_file.file = nullptr;
-    g_settings.work_file_mode = 1;
+    g_work_file.mode = 1;
     g_money_settings.rounding = 'N';
   }
   void TearDown() override {

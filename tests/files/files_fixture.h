@@ -233,14 +233,14 @@ class FilesTest : public ::testing::Test {
     load_form(kMenuForm);
 
     copy_text(g_settings.data_dir, data_dir().c_str(), kDirectoryWidth);
-    copy_text(g_settings.temp_dir, data_dir().c_str(), kDirectoryWidth);
+    copy_text(g_work_file.temp_dir, data_dir().c_str(), kDirectoryWidth);
     copy_text(g_settings.federal_data_dir, data_dir().c_str(), kDirectoryWidth);
     g_settings.sort_order = '2';
     g_settings.show_descriptions = 'Y';
     g_settings.auto_advance = 'N';
     g_money_settings.rounding = 'N';
-    g_settings.work_file_mode = 2;
-    make_path(g_work_file.path, g_settings.temp_dir, kWorkFileName, kWorkFileExtension);
+    g_work_file.mode = 2;
+    make_path(g_work_file.path, g_work_file.temp_dir, kWorkFileName, kWorkFileExtension);
     g_work_file.file = dos_open(g_work_file.path, "w+b");
     g_return_directory.stale = 1;
     g_return_directory.count = 0;
