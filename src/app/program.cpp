@@ -92,7 +92,7 @@ int resume_return() {
 }  // namespace
 
 void critical_error_handler(int device_error_code) {
-  g_program.last_device_error = static_cast<uint16_t>(device_error_code & 0x0F);
+  g_program_place.last_device_error = static_cast<uint16_t>(device_error_code & 0x0F);
 }
 
 namespace {
@@ -138,10 +138,10 @@ void initialise_program(const char* program_path) {
   g_ui.display_kind = 'C';
   std::memset(g_return_directory.empty_row_text, 0, sizeof g_return_directory.empty_row_text);
   g_critical_error_hook = critical_error_handler;
-  g_program.last_device_error = 255;
+  g_program_place.last_device_error = 255;
 
-  g_program.program_drive = dos_current_drive();
-  dos_current_directory(g_program.program_directory, kDosPathMax);
+  g_program_place.program_drive = dos_current_drive();
+  dos_current_directory(g_program_place.program_directory, kDosPathMax);
 
   // The program's own directory becomes current, so data files are opened by
   // bare name from here on.
@@ -156,10 +156,10 @@ void initialise_program(const char* program_path) {
   } else {
     directory[0] = '\0';
   }
-  if (directory[0] != '\0' && strcasecmp(directory, g_program.program_directory) != 0) {
-    g_program.program_drive = directory[0] - 'A';
-    copy_text(g_program.program_directory, directory, kDosPathMax - 1);
-    dos_select_drive(g_program.program_drive);
+  if (directory[0] != '\0' && strcasecmp(directory, g_program_place.program_directory) != 0) {
+    g_program_place.program_drive = directory[0] - 'A';
+    copy_text(g_program_place.program_directory, directory, kDosPathMax - 1);
+    dos_select_drive(g_program_place.program_drive);
     dos_change_directory(directory);
   }
 
@@ -280,7 +280,7 @@ void run_return_menu() {
 }
 
 int prepare_work_file(char purpose) {
-  g_program.last_device_error = 255;
+  g_program_place.last_device_error = 255;
   if (g_work_file.file) {
     dos_close(g_work_file.file);
     g_work_file.file = nullptr;
@@ -290,7 +290,7 @@ int prepare_work_file(char purpose) {
   if (g_work_file.mode == 1) return 1;
   g_work_file.file = dos_create_fresh(g_work_file.path);
   if (!g_work_file.file) {
-    show_message(g_program.last_device_error == 255 ? kMsgInvalidTempDrive : kMsgTempDriveNotReady);
+    show_message(g_program_place.last_device_error == 255 ? kMsgInvalidTempDrive : kMsgTempDriveNotReady);
     return 0;
   }
   int32_t needed = purpose == '1' ? 20000 : 12000;

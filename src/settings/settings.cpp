@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "app/program.h"
 #include "money/money.h"
 #include "platform/dosfs.h"
 
 Settings g_settings;
+ProgramPlace g_program_place;
 SettingsNotice g_settings_notice;
 
 namespace {
@@ -233,7 +233,7 @@ void copy_directory(char* directory, const char* source) {
   directory[kDirectoryWidth] = '\0';
 }
 
-char program_drive_letter() { return static_cast<char>('A' + g_program.program_drive); }
+char program_drive_letter() { return static_cast<char>('A' + g_program_place.program_drive); }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -318,14 +318,14 @@ void federal_defaults() {
     if (s.printer.print_options[kMainFormModePlace] > '3') s.printer.print_options[kMainFormModePlace] = '1';
     copy_directory(s.federal_data_dir, s.data_dir);
   } else {
-    copy_directory(s.federal_data_dir, g_program.program_directory);
-    copy_directory(s.federal_program_dir, g_program.program_directory);
+    copy_directory(s.federal_data_dir, g_program_place.program_directory);
+    copy_directory(s.federal_program_dir, g_program_place.program_directory);
   }
 
-  if (g_program.program_drive != 0) {
-    copy_directory(s.data_dir, g_program.program_directory);
-    copy_directory(g_work_file.temp_dir, g_program.program_directory);
-    copy_directory(s.print_dir, g_program.program_directory);
+  if (g_program_place.program_drive != 0) {
+    copy_directory(s.data_dir, g_program_place.program_directory);
+    copy_directory(g_work_file.temp_dir, g_program_place.program_directory);
+    copy_directory(s.print_dir, g_program_place.program_directory);
   } else {
     copy_directory(s.data_dir, "B:\\");
     copy_directory(g_work_file.temp_dir, "A:\\");
@@ -336,7 +336,7 @@ void federal_defaults() {
 
 int save_settings() {
   char final_path[kDosPathMax];
-  make_path(final_path, g_program.program_directory, "ZI93", ".OPT");
+  make_path(final_path, g_program_place.program_directory, "ZI93", ".OPT");
 
   // The new file is whole on the disk before it replaces the old one in one
   // step, and the rename itself is put to the disk after it.

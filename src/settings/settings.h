@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/dosfs.h"
 #include "store/forms.h"  // kDirectoryWidth, and the work file's directory and mode
 
 struct DosFile;
@@ -61,6 +62,16 @@ struct Settings {
   PrinterSettings printer;
 };
 extern Settings g_settings;
+
+// Where the program runs from, found at start-up: the directory that holds
+// the options file and the defaults of the other directories. The last
+// device error is what the critical-error handler saw since it was reset.
+struct ProgramPlace {
+  int program_drive;                      // 0 = A:
+  char program_directory[kDosPathMax];    // "C:\PATH"
+  uint16_t last_device_error;             // 255 = none since last reset
+};
+extern ProgramPlace g_program_place;
 
 // What the settings tell the screen, which they do not draw on themselves:
 // the layer that owns the screen sets these at start-up. display_kind gives

@@ -221,7 +221,7 @@ class FilesTest : public ::testing::Test {
     set_default_attributes('C');
     g_ui.message_pending = 0;
     g_critical_error_hook = critical_error_handler;
-    g_program.last_device_error = 255;
+    g_program_place.last_device_error = 255;
 
     ASSERT_EQ(copy_program_files(dir_.host_root(), {"NYSCRN1.S93"}), 1);
     install_forms(dir_, {{1, main_form_definition()},

@@ -78,8 +78,8 @@ class SettingsTest : public ::testing::Test {
   }
 
   void use_program_drive(char letter, const char* directory) {
-    g_program.program_drive = letter - 'A';
-    std::strcpy(g_program.program_directory, directory);
+    g_program_place.program_drive = letter - 'A';
+    std::strcpy(g_program_place.program_directory, directory);
   }
 
   // Loads an options file with these contents through the DOS layer.
