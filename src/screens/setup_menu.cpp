@@ -277,7 +277,10 @@ void apply_general_settings(const char* previous_temp_dir) {
   char previous[kDirectoryWidth + 1];
   copy_text(previous, previous_temp_dir ? previous_temp_dir : "", kDirectoryWidth);
   trim_right(previous);
-  if (strcasecmp(previous, g_work_file.temp_dir) != 0) move_work_file();
+  if (strcasecmp(previous, g_work_file.temp_dir) != 0) {
+    MessageCode moved = move_work_file();
+    if (moved != 0) show_message(moved);
+  }
 
   compute_work_file_mode();
   if (g_work_file.file) {

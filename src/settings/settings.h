@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/dosfs.h"
+#include "store/message_codes.h"
 #include "store/forms.h"  // kDirectoryWidth, and the work file's directory and mode
 
 struct DosFile;
@@ -102,5 +103,6 @@ int save_settings();
 void default_colours(char display_kind, uint8_t* colours);
 void compute_work_file_mode();
 // Carries the open work file to the temporary-work directory's TEMP!.S93.
-// When the new file cannot be made, the old one stays the work file. 1/0.
-int move_work_file();
+// 0, or kMsgTempStorage when the new file cannot be made: the old one then
+// stays the work file. Shows nothing.
+MessageCode move_work_file();

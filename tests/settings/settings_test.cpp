@@ -459,7 +459,7 @@ TEST_P(MoveWorkFile, CarriesTheBytesAndDeletesTheOldFile) {
   fs::create_directory(root_ / "WORK");
   start_work_file();
   std::strcpy(g_work_file.temp_dir, "C:\\WORK");
-  ASSERT_EQ(move_work_file(), 1);
+  ASSERT_EQ(move_work_file(), 0);
   EXPECT_STREQ(g_work_file.path, "C:\\WORK\\TEMP!.S93");
   EXPECT_FALSE(fs::exists(root_ / "PROG" / "TEMP!.S93"));
   ASSERT_NE(g_work_file.file, nullptr);
@@ -469,7 +469,7 @@ TEST_P(MoveWorkFile, CarriesTheBytesAndDeletesTheOldFile) {
 TEST_P(MoveWorkFile, KeepsTheOldFileWhenTheNewOneCannotBeMade) {
   start_work_file();
   std::strcpy(g_work_file.temp_dir, "C:\\NOWHERE");
-  EXPECT_EQ(move_work_file(), 0);
+  EXPECT_EQ(move_work_file(), kMsgTempStorage);
   EXPECT_STREQ(g_work_file.path, "C:\\PROG\\TEMP!.S93");
   EXPECT_EQ(read_host(root_ / "PROG" / "TEMP!.S93"), work_file_bytes());
   if (GetParam() == 2) {
@@ -485,7 +485,7 @@ TEST_P(MoveWorkFile, TheSameDirectoryUnderAnotherSpellingKeepsTheContents) {
   for (const char* directory : {"C:\\PROG", "c:\\prog"}) {
     SCOPED_TRACE(directory);
     std::strcpy(g_work_file.temp_dir, directory);
-    EXPECT_EQ(move_work_file(), 1);
+    EXPECT_EQ(move_work_file(), 0);
     EXPECT_EQ(read_host(root_ / "PROG" / "TEMP!.S93"), work_file_bytes());
   }
 }
