@@ -21,6 +21,8 @@
 #include "store/forms.h"
 #include "support/scenario.h"
 #include "support/temp_directory.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -209,6 +211,29 @@ TEST_F(SetupScreens, DirectoriesAreTidiedAndTheListIsReadAgain) {
   EXPECT_STREQ(g_work_file.temp_dir, "C:\\WORK");
   EXPECT_EQ(g_return_directory.stale, 1);
   EXPECT_EQ(g_work_file.mode, 2);
+}
+
+// The move reports its failure and the screen shows it; the old file stays
+// the work file.
+TEST_F(SetupScreens, AWorkFileThatCannotBeMovedIsToldAndStaysWhereItWas) {
+  fs::create_directory(root_ / "OLD");
+  std::strcpy(g_settings.data_dir, "C:\\");
+  std::strcpy(g_work_file.temp_dir, "C:\\NOWHERE");
+  std::strcpy(g_work_file.path, "C:\\OLD\\TEMP!.S93");
+  g_work_file.file = dos_open(g_work_file.path, "w+b");
+  ASSERT_NE(g_work_file.file, nullptr);
+  g_ui.message_pending = 0;
+
+  apply_general_settings("C:\\OLD");
+
+  EXPECT_STREQ(g_work_file.path, "C:\\OLD\\TEMP!.S93");
+  EXPECT_TRUE(fs::exists(root_ / "OLD" / "TEMP!.S93"));
+  EXPECT_EQ(g_ui.message_pending, 1);
+  const std::string shown = message_entry(kMsgTempStorage) + 1;
+  std::string row;
+  for (int c = 0; c < static_cast<int>(shown.size()); ++c)
+    row += static_cast<char>(read_char_at(24, 3 + c));
+  EXPECT_EQ(row, shown);
 }
 
 TEST_F(SetupScreens, AChangedTemporaryDirectoryTakesTheOpenWorkFileAlong) {
