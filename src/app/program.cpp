@@ -15,7 +15,6 @@
 #include "screens/return_list.h"
 #include "screens/setup_menu.h"
 #include "calc/result_cells.h"
-#include "editor/editor_state.h"
 #include "federal/transfer_area.h"
 #include "files/return_identity.h"
 #include "money/money.h"
@@ -307,7 +306,7 @@ void reset_return() {
   for (int slot = 1; slot <= g_catalog[12].max_copies && slot < 3; ++slot) g_results.nyc_code[slot] = ' ';
   for (int slot = 1; slot <= g_catalog[13].max_copies && slot < 3; ++slot) g_results.yonkers_code[slot] = ' ';
   blank_return_identity();
-  g_editor.return_saved = 1;
+  g_return_id.saved = 1;
 }
 
 void begin_new_return(int main_form) {

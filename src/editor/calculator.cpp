@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/editor_state.h"
+#include "files/return_identity.h"
 #include "form_lines.h"
 #include "money/money.h"
 #include "platform/bytes.h"
@@ -235,5 +235,5 @@ void calculator_on_line(int form, int line) {
   if (is_amount_kind(*record)) store_slot(record->value, value);
   else if (kind == kKindN) store_slot(record->value, value / 100);
   // A result that changed the line is an edit of the return like typing.
-  if (read_slot(record->value) != before) g_editor.return_saved = 0;
+  if (read_slot(record->value) != before) g_return_id.saved = 0;
 }

@@ -2,4 +2,4 @@
 // request that leaves every nested editor at once.
 #include "editor/editor_state.h"
 
-EditorState g_editor = {1, 0};
+EditorState g_editor = {0};

@@ -308,15 +308,15 @@ CommandResult leave_form(EditorFrame* frame) {
   }
   recalculate_copy(frame->copy_index);
   set_copy_label(frame->form, frame->copy_index);
-  if (frame->form > 3 || g_editor.return_saved) return kLeave;
+  if (frame->form > 3 || g_return_id.saved) return kLeave;
   g_editor.leave_request = 0;
   if (ask_yes_no(kQuitQuestion)) {
     clear_message_line();
     return kLeave;
   }
   recalculate_copy(frame->copy_index);
-  g_editor.return_saved = static_cast<uint8_t>(save_return());
-  if (g_editor.return_saved) {
+  g_return_id.saved = static_cast<uint8_t>(save_return());
+  if (g_return_id.saved) {
     clear_message_line();
     return kLeave;
   }
@@ -380,7 +380,7 @@ void print_return_from_editor(EditorFrame* frame) {
 
 void import_federal_data(EditorFrame* frame) {
   import_prime_data();
-  g_editor.return_saved = 0;
+  g_return_id.saved = 0;
   make_own_copy_resident(frame);
 }
 
@@ -538,9 +538,9 @@ CommandResult run_editor_menu(EditorFrame* frame) {
       case '3': {
         restore_window(kSavedTop, 1, kSavedBottom, 80, kept);
         recalculate_copy(frame->copy_index);
-        uint8_t saved = g_editor.return_saved;
+        uint8_t saved = g_return_id.saved;
         save_return();
-        g_editor.return_saved = saved;
+        g_return_id.saved = saved;
         make_own_copy_resident(frame);
         return kStay;
       }
@@ -605,7 +605,7 @@ CommandResult act_on_command(EditorFrame* frame, KeyCode key) {
       return kStay;
     case kKeyF2:
       recalculate_copy(frame->copy_index);
-      g_editor.return_saved = static_cast<uint8_t>(save_return());
+      g_return_id.saved = static_cast<uint8_t>(save_return());
       make_own_copy_resident(frame);
       return kStay;
     case kKeyF3:
@@ -766,7 +766,7 @@ void edit_form_copy(int copy_index) {
       result = edit_field(frame.line);
       // The field editor serves the settings screens too; only a line of
       // the return changes what a save would write.
-      if (g_entry.stored) g_editor.return_saved = 0;
+      if (g_entry.stored) g_return_id.saved = 0;
     }
     StoredValue before = stored_value(frame);
     // A line whose value comes from its supporting copy takes no typing, nor

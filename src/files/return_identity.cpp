@@ -4,7 +4,7 @@
 
 #include "money/money.h"
 
-ReturnIdentity g_return_id;
+ReturnIdentity g_return_id = {{}, {}, 1};
 ReturnFileHold g_return_file = {"", {}, kNoStationLock, 0};
 ReturnDirectory g_return_directory;
 

@@ -10,6 +10,7 @@
 struct ReturnIdentity {
   char name[9];          // 8 characters, space-filled, NUL-terminated
   char description[26];  // 25 characters, space-filled, NUL-terminated
+  uint8_t saved;         // 1 = no changes since it was loaded, saved or begun
 };
 extern ReturnIdentity g_return_id;
 

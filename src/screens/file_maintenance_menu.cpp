@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "editor/copies.h"
-#include "editor/editor_state.h"
 #include "files/file_maintenance.h"
 #include "screens/file_maintenance_menu.h"
 #include "screens/return_list.h"
@@ -306,7 +305,7 @@ int delete_forms() {
   if (deleted) {
     compact_copies();
     clear_status();
-    g_editor.return_saved = 0;
+    g_return_id.saved = 0;
   }
   return kNothingChosen;
 }

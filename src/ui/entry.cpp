@@ -1,5 +1,5 @@
-// Typing a line's value in place, storing it by kind, and moving between the
-// input lines and pages of a form.
+// Typing a line's value in place on the screen, through the typing rules of
+// store/line_typing, and moving between the input lines and pages of a form.
 #include "ui/entry.h"
 
 #include <cstring>

@@ -1,5 +1,6 @@
-// The field entry editor: typing one line's value in place on the screen and
-// storing it by kind, the fill-in loop over the input lines of a menu-form
+// The field entry editor: typing one line's value in place on the screen (the
+// rules of which key stores what, and the storing by kind, are the store's
+// line typing), the fill-in loop over the input lines of a menu-form
 // page with its checks of directories and setup values, and the movement
 // between input lines and pages that the form editor shares.
 #pragma once

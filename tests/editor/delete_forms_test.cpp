@@ -3,6 +3,7 @@
 // everything attached to it.
 #include "screens/file_maintenance_menu.h"
 #include "editor/return_fixture.h"
+#include "files/return_identity.h"
 #include "store/copy_table.h"
 
 namespace return_test {
@@ -18,7 +19,7 @@ TEST_F(DeleteForms, ACopyGoesWithWhatIsAttachedToItAfterYes) {
   ASSERT_GE(statement, 1);
   set_statement_row(statement, ref::f17::item_1_description, "INTEREST", ref::f17::item_1_amount, 5000);
   ASSERT_EQ(g_copies.last_copy, 3);
-  g_editor.return_saved = 1;
+  g_return_id.saved = 1;
   // Rows: main form, form 5, form 9, the statement. Mark form 5 only.
   type({kKeyDown, kKeySpace, kKeyEnter, 'Y'});
   EXPECT_EQ(delete_forms(), -1);
@@ -27,7 +28,7 @@ TEST_F(DeleteForms, ACopyGoesWithWhatIsAttachedToItAfterYes) {
   EXPECT_EQ(g_catalog[5].copy_count, 0);
   EXPECT_EQ(g_catalog[9].copy_count, 0);
   EXPECT_EQ(g_store.main_flags[kStatementLines[0]] & kLineCopyMask, 1);
-  EXPECT_EQ(g_editor.return_saved, 0);
+  EXPECT_EQ(g_return_id.saved, 0);
 }
 
 TEST_F(DeleteForms, MainFormMarkedNoOrLeftListDeleteNothing) {
@@ -44,10 +45,10 @@ TEST_F(DeleteForms, MainFormMarkedNoOrLeftListDeleteNothing) {
   for (const Case& c : cases) {
     g_keys.assign(c.keys.begin(), c.keys.end());
     g_messages_seen.clear();
-    g_editor.return_saved = 1;
+    g_return_id.saved = 1;
     EXPECT_EQ(delete_forms(), c.result);
     EXPECT_EQ(g_copies.last_copy, 2);
-    EXPECT_EQ(g_editor.return_saved, 1);
+    EXPECT_EQ(g_return_id.saved, 1);
     if (c.message) {
       EXPECT_TRUE(message_seen(c.message) || message_text() == c.message) << message_text();
     }

@@ -83,7 +83,8 @@ class ReturnFixture : public ::testing::Test {
     init_form_data(1);
     select_copy(1, 0);
     clear_result_cells(&g_results);
-    g_editor = EditorState{1, 0};
+    g_editor = EditorState{0};
+    g_return_id.saved = 1;
     std::memcpy(g_return_id.name, "SMITH   ", 9);
     reset_copies_list_position();
   }
