@@ -7,18 +7,18 @@
 
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
-#include "calc/result_cells.h"
 #include "calc/return_steps.h"
 #include "calc/schedules.h"
 #include "calc/tax_rules.h"
-#include "store/copy_table.h"
 #include "form_lines.h"
 #include "money/money.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
+#include "store/copy_table.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/result_cells.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include <cstring>
 
 #include "calc/recalc.h"
-#include "calc/result_cells.h"
 #include "files/return_directory.h"
 #include "files/return_identity.h"
 #include "money/money.h"
@@ -31,6 +30,7 @@
 #include "store/copy_table.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/result_cells.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include <cstring>
 
-#include "calc/result_cells.h"
 #include "form_lines.h"
 #include "platform/dosfs.h"
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/definitions.h"
+#include "store/result_cells.h"
 
 namespace {
 

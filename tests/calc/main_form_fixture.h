@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "calc/lines.h"
-#include "calc/result_cells.h"
 #include "money/money.h"
 #include "platform/dosfs.h"
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/result_cells.h"
 #include "support/started_program.h"
 
 class MainFormTest : public ::testing::Test {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "calc/lines.h"
-#include "calc/result_cells.h"
 #include "editor/copies.h"
 #include "editor/editor_state.h"
 #include "files/return_identity.h"
@@ -24,6 +23,7 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/result_cells.h"
 #include "store/store_fixture.h"
 #include "support/fake_console.h"
 #include "support/started_program.h"

@@ -12,7 +12,6 @@
 #include "app/program.h"
 #include "calc/lines.h"
 #include "federal/transfer.h"
-#include "federal/transfer_area.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
 #include "money/money.h"
@@ -24,6 +23,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/message_codes.h"
+#include "store/transfer_area.h"
 #include "support/fake_console.h"
 #include "support/started_program.h"
 
