@@ -245,8 +245,10 @@ int type_line_text(int line, const char* text, char auto_advance, int* refused_k
   if (!g_active.lines || line < 0 || line >= line_count(g_active.form)) return 1;
   const LineRecord& record = g_active.lines[line];
   uint8_t flags = g_active.line_flags ? g_active.line_flags[line] : 0;
-  int width = record.width;
-  if (width == 0 || width >= kEditBufferSize) return 1;
+  // As in the field editor, a field wider than the buffer is typed in its
+  // first kEditBufferSize - 1 places.
+  int width = record.width < kEditBufferSize ? record.width : kEditBufferSize - 1;
+  if (width == 0) return 1;
   char kind = kind_letter(record.kind);
   TypedField field;
   for (int i = 0; i < width; ++i) field.text[i] = ' ';

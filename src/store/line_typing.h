@@ -71,5 +71,6 @@ int page_of_line(int form, int line);
 // into the field, 0 when the value does not fit the line and nothing was
 // stored (the editor then shows kMsgInvalidValue; typing "" stores the blank
 // field, as rubbing it out does). A line outside the active form's table, or
-// of width 0 or kEditBufferSize and more, takes nothing and returns 1.
+// of width 0, takes nothing and returns 1; a field wider than the buffer is
+// typed in its first kEditBufferSize - 1 places, as the editor types it.
 int type_line_text(int line, const char* text, char auto_advance, int* refused_keys);
