@@ -24,7 +24,6 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "ui/menus.h"
 
 PrintEngine g_print_engine;
 MissingLaserForms g_missing_laser_forms;
