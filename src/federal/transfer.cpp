@@ -13,7 +13,6 @@
 #include "calc/recalc.h"
 #include "federal/prime_file.h"
 #include "federal/prime_map.h"
-#include "federal/transfer_area.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
 #include "platform/bytes.h"
@@ -24,6 +23,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/message_codes.h"
+#include "store/transfer_area.h"
 
 ImportState g_import;
 
