@@ -505,9 +505,9 @@ int main(int argc, char** argv) {
   if (!host_temp || host_temp[0] != '/') host_temp = "/tmp";
   char dos_temp[kDosPathMax];
   if (host_to_dos_path(host_temp, dos_temp, kDirectoryWidth))
-    copy_text(g_settings.temp_dir, dos_temp, kDirectoryWidth);
+    copy_text(g_work_file.temp_dir, dos_temp, kDirectoryWidth);
   g_work_file.path[0] = '\0';
-  g_settings.work_file_mode = 2;
+  g_work_file.mode = 2;
 
   int status = 1;
   bool reported = false;
