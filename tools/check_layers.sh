@@ -11,10 +11,8 @@ src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 # Files that still reach above their rank, each until its screen half or
 # its engine half has moved to where it belongs. An entry is removed with
 # the move; an entry whose file has become clean fails the check, so the
-# list only shrinks.
-still_to_be_moved=(
-  help/help_text.cpp             # the viewer's drawing goes to screens
-)
+# list only shrinks. Every file holds the order now, so it is empty.
+still_to_be_moved=()
 
 # The rank of each folder of src/. A file may include headers of its own
 # rank and below. Settings sit above the amounts and the store because the

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "form_lines.h"
-#include "help/help_text.h"
+#include "help/help_file.h"
 #include "money/money.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -115,13 +115,10 @@ void print_anchors_at(int position) {
 
 int show_help_topic(const char* program_dir, const char* file_name, int topic) {
   if (!open_program(program_dir)) return 1;
-  if (!load_help_text(topic, file_name)) {
-    // The message the program showed on row 24.
-    std::string shown;
-    for (int column = 0; column < kScreenCols; ++column) shown += static_cast<char>(g_screen.cells[23][column].ch);
-    size_t first = shown.find_first_not_of(' '), last = shown.find_last_not_of(' ');
-    std::fprintf(stderr, "zi93-data: %s\n",
-                 first == std::string::npos ? "no help text" : shown.substr(first, last - first + 1).c_str());
+  if (const MessageCode trouble = load_help_text(topic, file_name)) {
+    // The text the program shows on row 24 for it.
+    const char* entry = message_entry(trouble);
+    std::fprintf(stderr, "zi93-data: %s\n", entry[0] != 0 ? entry + 1 : "no help text");
     return 1;
   }
   char line[kHelpBufferSize];

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "calc/lines.h"
-#include "money/money.h"
 #include "form_lines.h"
-#include "help/help_text.h"
+#include "help/help_file.h"
+#include "money/money.h"
 #include "platform/dosfs.h"
 #include "print/field_codes.h"
 #include "print/print_output.h"

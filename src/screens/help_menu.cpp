@@ -4,9 +4,9 @@
 #include "screens/help_menu.h"
 
 #include "help/help.h"
-#include "help/help_text.h"
 #include "money/money.h"
 #include "platform/keys.h"
+#include "screens/help_viewer.h"
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
@@ -22,7 +22,9 @@ constexpr int kPrintingTopicKey = '6';
 constexpr int kPrintingTopicAnchor = 4;
 
 void show_topic(int topic, const char* file_name, int anchor) {
-  if (load_help_text(topic, file_name)) view_help_text(anchor);
+  const MessageCode trouble = load_help_text(topic, file_name);
+  if (trouble) show_message(trouble);
+  else view_help_text(anchor);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // report written and shown in the help viewer, F2 printing it.
 #include "editor/result_line.h"
 #include "help/help.h"
-#include "help/help_text.h"
 #include "help/review_report.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
+#include "screens/help_viewer.h"
 #include "screens/print_questions_screen.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
@@ -21,8 +21,10 @@ void review_return() {
   recalculate_with_notice();
   const int written = write_review_report();
   if (written < 0) show_message(kMsgDisketteError);
-  if (written > 0 && load_help_text(0, kReviewReportFile)) {
-    if (view_help_text(1) == kKeyF2) print_review_report(screen_print_questions());
+  if (written > 0) {
+    const MessageCode trouble = load_help_text(0, kReviewReportFile);
+    if (trouble) show_message(trouble);
+    else if (view_help_text(1) == kKeyF2) print_review_report(screen_print_questions());
   }
   use_screens_file(kMainScreensFile);
   dos_delete(kReviewReportFile);

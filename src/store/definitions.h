@@ -8,9 +8,10 @@
 
 constexpr const char* kWorkingStatus = "Working. Please wait...";
 
-// The notice while a definition is read from disk (kWorkingStatus). The
-// store draws nothing itself: the layer that owns the screen sets these at
-// start-up, and while they are null a read shows nothing.
+// The notice while a definition or a help text is read from disk
+// (kWorkingStatus). The store and the help reader draw nothing themselves:
+// the layer that owns the screen sets these at start-up, and while they are
+// null a read shows nothing.
 struct DefinitionNotice {
   void (*show)(const char* text);
   void (*clear)();

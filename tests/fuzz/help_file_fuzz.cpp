@@ -9,9 +9,9 @@
 
 #include "fuzz/fuzz_support.h"
 #include "help/help.h"
-#include "help/help_text.h"
 #include "platform/keys.h"
 #include "screens/help_menu.h"
+#include "screens/help_viewer.h"
 #include "store/definitions.h"
 #include "store/forms.h"
 
@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
   const int topic = data[0] % (kHelpHeaderOffsets + 2);
   DamagedFile help(kFormHelpFile, data + 1, size - 1);
-  if (load_help_text(topic, kFormHelpFile)) walk_pages();
-  if (load_help_text(0, kFormHelpFile)) walk_pages();
+  if (load_help_text(topic, kFormHelpFile) == 0) walk_pages();
+  if (load_help_text(0, kFormHelpFile) == 0) walk_pages();
   // F1 and 1 on the topic's form, at a page that may be past the anchors.
   if (topic >= 1 && topic < kFormCount && load_form(topic)) {
     queue_keys({'1', kKeyPgDn, kKeyEnd, kKeyPgUp, kKeyEsc});

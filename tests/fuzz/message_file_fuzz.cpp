@@ -7,10 +7,10 @@
 
 #include "fuzz/fuzz_support.h"
 #include "help/help.h"
-#include "help/help_text.h"
 #include "help/review_report.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
+#include "screens/help_viewer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* code : {"001", "002", "003", "004", "005", "006", "007", "008", "014", "PEN-1", ""})
     write_message(report, code);
   dos_close(report);
-  if (load_help_text(0, kReviewReportFile)) {
+  if (load_help_text(0, kReviewReportFile) == 0) {
     for (int step = 0; step < 2 * kHelpBufferSize; ++step) {
       draw_help_page();
       if (help_page_end() >= g_help.text_end) break;

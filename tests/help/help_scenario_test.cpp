@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "help/help.h"
-#include "help/help_text.h"
 #include "help/review_report.h"
-#include "support/fake_console.h"
+#include "screens/help_viewer.h"
 #include "support/commands.h"
+#include "support/fake_console.h"
 #include "support/scenario.h"
 #include "ui/screen.h"
 
@@ -84,15 +84,29 @@ TEST(HelpScenario, TheMenuRunsOneChoiceAndLeavesWithItsKeys) {
   }
 }
 
-TEST(HelpScenario, AMissingHelpFileIsReported) {
-  ProgramDirectory dir;
-  dir.remove("ZI93.H93");
-  ScenarioResult r = run_scenario(dir, "1<F1>1<dump>", {"--arg", "1"});
-  ASSERT_GE(r.dumps.size(), 1u) << r.output;
-  EXPECT_NE(r.dumps[0].text(24, 1, 80).find("Help file must be installed on hard drive"), std::string::npos)
-      << r.output;
-  EXPECT_FALSE(r.dumps[0].contains(kHelpEndNotice));
-  EXPECT_TRUE(r.dumps[0].contains("Your first name and initial"));
+// The help of the form on screen when the file is missing, and when it has
+// no topic for the form (a header of offsets 0): the message on row 24 and
+// the form's page left as it was.
+TEST(HelpScenario, AMissingHelpFileOrTopicIsReported) {
+  struct Case {
+    const char* name;
+    bool remove_file;
+    const char* message;
+  } const cases[] = {
+      {"no help file", true, "Help file must be installed on hard drive"},
+      {"no topic for the form", false, "Help not available for this topic"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramDirectory dir;
+    if (c.remove_file) dir.remove("ZI93.H93");
+    else dir.write_file("ZI93.H93", std::string(76, '\0'));
+    ScenarioResult r = run_scenario(dir, "1<F1>1<dump>", {"--arg", "1"});
+    ASSERT_GE(r.dumps.size(), 1u) << r.output;
+    EXPECT_NE(r.dumps[0].text(24, 1, 80).find(c.message), std::string::npos) << r.output;
+    EXPECT_FALSE(r.dumps[0].contains(kHelpEndNotice));
+    EXPECT_TRUE(r.dumps[0].contains("Your first name and initial"));
+  }
 }
 
 // The viewer's keys on a help text of 40 numbered lines after two lines

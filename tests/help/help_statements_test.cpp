@@ -8,7 +8,7 @@
 
 #include "editor/return_fixture.h"
 #include "help/help.h"
-#include "help/help_text.h"
+#include "help/help_file.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST_F(HelpStatements, EachPageSaysWhatTheProgramDoes) {
   for (const Statement& s : statements) {
     SCOPED_TRACE(std::string(s.file) + " topic " + std::to_string(s.topic) + " page " +
                  std::to_string(s.anchor) + ": " + s.says);
-    ASSERT_TRUE(load_help_text(s.topic, s.file));
+    ASSERT_EQ(load_help_text(s.topic, s.file), 0);
     ASSERT_TRUE(g_help.anchors_given >> s.anchor & 1u);
     const std::string text = page_text(s.anchor);
     EXPECT_NE(text.find(s.says), std::string::npos) << text;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/return_fixture.h"
-#include "help/help_text.h"
 #include "platform/bytes.h"
+#include "screens/help_viewer.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::string with_header(const std::vector<std::pair<int, uint32_t>>& offsets, co
 
 class HelpText : public ReturnFixture {
  protected:
-  bool load(const std::string& bytes, int topic = 0) {
+  MessageCode load(const std::string& bytes, int topic = 0) {
     dir_.write("T.H93", bytes);
     return load_help_text(topic, "T.H93");
   }
@@ -60,7 +60,7 @@ TEST_F(HelpText, LinesAreDrawnAsTheFormatReadsThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(load(c.bytes));
+    ASSERT_EQ(0, load(c.bytes));
     EXPECT_EQ(lines_loaded(), static_cast<int>(c.rows.size()));
     g_help.first_shown = 0;
     draw_help_page();
@@ -70,7 +70,7 @@ TEST_F(HelpText, LinesAreDrawnAsTheFormatReadsThem) {
 }
 
 TEST_F(HelpText, AHighlightSwitchesTheAttributeOfItsSpaceAndWhatFollows) {
-  ASSERT_TRUE(load(line("ab\x02word\x02" "cd")));
+  ASSERT_EQ(0, load(line("ab\x02word\x02" "cd")));
   draw_help_page();
   const uint8_t normal = g_attrs.menu, high = g_attrs.menu_key;
   ASSERT_NE(normal, high);
@@ -82,7 +82,7 @@ TEST_F(HelpText, AHighlightSwitchesTheAttributeOfItsSpaceAndWhatFollows) {
 }
 
 TEST_F(HelpText, ALongLineIsClippedInsideTheBox) {
-  ASSERT_TRUE(load(line(std::string(70, 'x')) + line("\xF2\xC8y")));
+  ASSERT_EQ(0, load(line(std::string(70, 'x')) + line("\xF2\xC8y")));
   draw_help_page();
   EXPECT_EQ(row(kHelpFirstRow), std::string(56, 'x'));
   EXPECT_EQ(row(kHelpFirstRow + 1), std::string(56, 'y'));
@@ -94,7 +94,7 @@ TEST_F(HelpText, ALongLineIsClippedInsideTheBox) {
 TEST_F(HelpText, TheBoxTrianglesMarkAndEndNotice) {
   std::string text;
   for (int i = 0; i < 30; ++i) text += line("line");
-  ASSERT_TRUE(load(text));
+  ASSERT_EQ(0, load(text));
   draw_help_page();
   EXPECT_EQ(g_screen.cells[kHelpBoxTop - 1][kHelpBoxLeft - 1].ch, 201);
   EXPECT_EQ(g_screen.cells[kHelpBoxBottom - 1][kHelpBoxRight - 1].ch, 188);
@@ -111,7 +111,7 @@ TEST_F(HelpText, ThePositionMarkFollowsTheBytesAfterThePage) {
   // 100 lines of 9 characters: 10 bytes each in the buffer.
   std::string text;
   for (int i = 0; i < 100; ++i) text += line("123456789");
-  ASSERT_TRUE(load(text));
+  ASSERT_EQ(0, load(text));
   struct Case {
     int first_line;
     int row;
@@ -123,11 +123,11 @@ TEST_F(HelpText, ThePositionMarkFollowsTheBytesAfterThePage) {
     EXPECT_EQ(help_mark_row(), c.row);
   }
   // With the page before anchor 1 the mark stays at the top.
-  ASSERT_TRUE(load(line("a") + line("b") + "-\x01" + text));
+  ASSERT_EQ(0, load(line("a") + line("b") + "-\x01" + text));
   g_help.first_shown = 2;
   EXPECT_EQ(help_mark_row(), 4);
   // An empty text has nothing to divide by.
-  ASSERT_TRUE(load(""));
+  ASSERT_EQ(0, load(""));
   EXPECT_EQ(g_help.text_end, 0);
   EXPECT_EQ(help_mark_row(), 4);
   draw_help_page();
@@ -138,47 +138,52 @@ TEST_F(HelpText, ALongTextIsCutAtTheLastWholeLineThatFits) {
   // 99 characters and the end mark: 100 bytes a line, 88 of them fit.
   std::string text;
   for (int i = 0; i < 89; ++i) text += line(std::string(99, static_cast<char>('A' + i % 26)));
-  ASSERT_TRUE(load(text));
+  ASSERT_EQ(0, load(text));
   EXPECT_EQ(lines_loaded(), 88);
   EXPECT_EQ(g_help.text_end, kHelpBufferSize);
   // An anchor after the cut stays at the text's start.
-  ASSERT_TRUE(load(text + "-\x05" + line("z")));
+  ASSERT_EQ(0, load(text + "-\x05" + line("z")));
   EXPECT_EQ(g_help.anchors[5], 0);
   EXPECT_EQ(g_help.anchors_given & (1u << 5), 0u);
 }
 
-TEST_F(HelpText, TopicsAreFoundThroughTheHeaderOrRefused) {
+// The reader shows nothing when it refuses: it returns the message, which
+// its caller shows, and leaves the text loaded before as it was.
+TEST_F(HelpText, TopicsAreFoundThroughTheHeaderOrRefusedWithTheirMessage) {
   const std::string body = line("topic two") + "~";
+  const std::string before = line("kept") + line("text");
   struct Case {
     const char* name;
     std::string bytes;
     int topic;
-    bool loaded;
+    MessageCode result;
   } const cases[] = {
-      {"the topic's offset", with_header({{2, 76}}, body), 2, true},
-      {"offset 0: no help", with_header({{2, 76}}, body), 3, false},
-      {"an offset into the header", with_header({{2, 40}}, body), 2, false},
-      {"an offset at the file's end", with_header({{2, 76 + 11}}, body), 2, false},
-      {"an offset past the file's end", with_header({{2, 5000}}, body), 2, false},
-      {"topic 19 names no form", with_header({{19, 76}}, body), 19, false},
-      {"a header cut short", std::string(40, '\0'), 2, false},
+      {"the topic's offset", with_header({{2, 76}}, body), 2, 0},
+      {"offset 0: no help", with_header({{2, 76}}, body), 3, kMsgHelpNotAvailable},
+      {"an offset into the header", with_header({{2, 40}}, body), 2, kMsgHelpNotAvailable},
+      {"an offset at the file's end", with_header({{2, 76 + 11}}, body), 2, kMsgHelpNotAvailable},
+      {"an offset past the file's end", with_header({{2, 5000}}, body), 2, kMsgHelpNotAvailable},
+      {"topic 19 names no form", with_header({{19, 76}}, body), 19, kMsgHelpNotAvailable},
+      {"a header cut short", std::string(40, '\0'), 2, kMsgHelpNotAvailable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_EQ(0, load(before));
     g_ui.message_pending = 0;
-    g_fake_console.messages_seen.clear();
-    EXPECT_EQ(load(c.bytes, c.topic), c.loaded);
-    if (c.loaded) {
-      g_help.first_shown = 0;
-      draw_help_page();
-      EXPECT_EQ(row(kHelpFirstRow), "topic two");
-    } else {
-      EXPECT_EQ(message_text(), "Help not available for this topic");
-    }
+    clear_window(0, 1, 1, 25, 80);
+    EXPECT_EQ(load(c.bytes, c.topic), c.result);
+    EXPECT_EQ(g_ui.message_pending, 0);
+    EXPECT_EQ(message_text(), "");
+    g_help.first_shown = 0;
+    draw_help_page();
+    EXPECT_EQ(row(kHelpFirstRow), c.result == 0 ? "topic two" : "kept");
+    EXPECT_EQ(lines_loaded(), c.result == 0 ? 1 : 2);
   }
   g_ui.message_pending = 0;
-  EXPECT_FALSE(load_help_text(1, "NONE.H93"));
-  EXPECT_EQ(message_text(), "Help file must be installed on hard drive");
+  clear_window(0, 1, 1, 25, 80);
+  EXPECT_EQ(load_help_text(1, "NONE.H93"), kMsgHelpOnHardDrive);
+  EXPECT_EQ(g_ui.message_pending, 0);
+  EXPECT_EQ(message_text(), "");
 }
 
 TEST_F(HelpText, TheViewerStartsAtItsAnchorAndEndsWithItsKeys) {
@@ -189,7 +194,7 @@ TEST_F(HelpText, TheViewerStartsAtItsAnchorAndEndsWithItsKeys) {
   } const starts[] = {{1, "one"}, {2, "two"}, {3, "before"}, {25, "before"}, {-1, "before"}};
   for (const Case& c : starts) {
     SCOPED_TRACE(c.anchor);
-    ASSERT_TRUE(load(text));
+    ASSERT_EQ(0, load(text));
     set_keys({kKeyEsc});
     EXPECT_EQ(view_help_text(c.anchor), kKeyEsc);
     EXPECT_EQ(row(kHelpFirstRow), c.top);
@@ -203,7 +208,7 @@ TEST_F(HelpText, TheViewerStartsAtItsAnchorAndEndsWithItsKeys) {
 // Up and PgUp from a page before anchor 1, and End on a text shorter than
 // a page: the cases that the full key scenario cannot reach.
 TEST_F(HelpText, MovesFromBeforeAnchorOneAndOnAShortText) {
-  ASSERT_TRUE(load(line("a") + line("b") + "-\x01" + line("c") + line("d")));
+  ASSERT_EQ(0, load(line("a") + line("b") + "-\x01" + line("c") + line("d")));
   for (KeyCode key : {kKeyUp, kKeyPgUp}) {
     g_help.first_shown = 0;
     int bells = g_fake_console.bells;

@@ -9,7 +9,7 @@
 
 #include "editor/return_fixture.h"
 #include "help/help.h"
-#include "help/help_text.h"
+#include "help/help_file.h"
 #include "help/review_report.h"
 #include "platform/bytes.h"
 
@@ -41,7 +41,7 @@ TEST_F(ShippedHelp, EveryFormHasAWholeTopicWithAnAnchorForEachPage) {
     SCOPED_TRACE(form);
     ASSERT_EQ(load_form(form), 1);
     const int pages = g_catalog[form].page_count;
-    ASSERT_TRUE(load_help_text(form, kFormHelpFile));
+    ASSERT_EQ(load_help_text(form, kFormHelpFile), 0);
     ASSERT_GE(pages, 1);
     for (int page = 1; page <= pages; ++page) EXPECT_TRUE(g_help.anchors_given >> page & 1u) << "page " << page;
     // No anchor for a page the form does not have.
@@ -75,7 +75,7 @@ TEST_F(ShippedHelp, TheGeneralTopicsStandAtTheMenusAnchors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heading);
-    ASSERT_TRUE(load_help_text(0, c.file));
+    ASSERT_EQ(load_help_text(0, c.file), 0);
     ASSERT_TRUE(g_help.anchors_given >> c.anchor & 1u);
     char text[kHelpBufferSize];
     help_line_text(g_help.anchors[c.anchor], text, sizeof text);
