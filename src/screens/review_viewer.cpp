@@ -5,6 +5,7 @@
 #include "help/review_report.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
+#include "screens/help_menu.h"
 #include "screens/help_viewer.h"
 #include "screens/print_questions_screen.h"
 #include "ui/menus.h"
