@@ -1,45 +1,23 @@
+// The assignments of zi93-ret's `set`: parsed, their copies reached or
+// created, and their values typed and checked.
 #include "ret_assign.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "calc/line_checks.h"
-#include "editor/copies.h"
-#include "platform/console.h"
+#include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
+#include "store/copy_table.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "ui/entry.h"
-#include "ui/menus.h"
-#include "ui/messages.h"
-#include "ui/screen.h"
+#include "store/line_typing.h"
 
 #include "form_lines.h"
+#include "headless_questions.h"
 
 namespace {
-
-// The editor shows "C" this far left of a computed line whose calculation
-// keeps an override, "O" once it is overridden; only those lines take one.
-constexpr int kMarkOffset = 3;
-
-struct KeyFeeder {
-  std::string keys;
-  size_t next;
-  KeyCode fallback;
-  int bells;
-};
-KeyFeeder g_feeder;
-
-int feeder_key_waiting() { return 1; }
-
-KeyCode feeder_read_key() {
-  if (g_feeder.next < g_feeder.keys.size())
-    return static_cast<KeyCode>(static_cast<unsigned char>(g_feeder.keys[g_feeder.next++]));
-  return g_feeder.fallback;
-}
-
-void feeder_bell() { ++g_feeder.bells; }
 
 int main_form() { return g_copies.entries[0].form; }
 
@@ -54,9 +32,16 @@ int line_by_name(int form, const std::string& name) {
   return -1;
 }
 
+// The message's text as row 24 shows it.
+std::string message_text(MessageCode code) {
+  HeadlessReport told;
+  clear_report(&told);
+  report_message(&told, code);
+  return report_text(told);
+}
+
 int refused_with(MessageCode code, std::string* error) {
-  show_message(code);
-  *error = status_row_text();
+  *error = message_text(code);
   return 0;
 }
 
@@ -102,10 +87,12 @@ int reach_copy(int form, int number, std::string* error) {
       refused_with(kMsgCantAttach, error);
       return -1;
     }
-    g_ui.message_pending = 0;
-    clear_status();
-    made = create_support_copy(form, 0, parent_line);
-    if (made < 1) *error = status_row_text();
+    MessageCode not_made = 0;
+    made = add_support_copy(form, 0, parent_line, &not_made);
+    // The work file's trouble on the way is told first, the refusal over it.
+    const MessageCode trouble = made < 0 ? g_work_file.trouble : 0;
+    if (made < 0) g_work_file.trouble = 0;
+    if (made < 1) *error = not_made != 0 ? message_text(not_made) : trouble != 0 ? message_text(trouble) : "";
   } else {
     made = create_attached_copy(form);
     if (made < 1) refused_with(kMsgCantSupportMore, error);
@@ -121,11 +108,10 @@ int make_current(int form, int copy_index) {
   return select_form(form) == form;
 }
 
+// A computed line whose calculation keeps an override shows "C" beside it
+// in the editor, "O" once it is overridden; only those lines take one.
 bool computed_line(int form, int line) {
-  const LineRecord& record = g_active.lines[line];
-  if (record.column <= kMarkOffset) return false;
-  draw_screen(form, page_of_line(form, line), 1);
-  uint8_t mark = read_char_at(record.row, record.column - kMarkOffset);
+  const uint8_t mark = line_mark(form, line);
   return mark == 'C' || mark == 'O';
 }
 
@@ -176,30 +162,6 @@ int parse_assignment(const char* text, Assignment* out, std::string* error) {
   return 1;
 }
 
-void install_key_feeder() {
-  g_console_driver.key_waiting = feeder_key_waiting;
-  g_console_driver.read_key = feeder_read_key;
-  g_console_driver.bell = feeder_bell;
-  feed_keys("", kKeyEsc);
-}
-
-void feed_keys(const std::string& keys, KeyCode fallback) {
-  g_feeder.keys = keys;
-  g_feeder.next = 0;
-  g_feeder.fallback = fallback;
-  g_feeder.bells = 0;
-}
-
-int fed_bells() { return g_feeder.bells; }
-
-std::string status_row_text() {
-  std::string s;
-  for (int c = 0; c < kScreenCols; ++c) s += static_cast<char>(g_screen.cells[kScreenRows - 2][c].ch);
-  s.erase(0, s.find_first_not_of(' '));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 int apply_assignment(const Assignment& a, int* copy_index, std::string* error) {
   int form = a.form == 0 ? main_form() : a.form;
   if (a.form >= 1 && a.form <= 3) {
@@ -244,30 +206,18 @@ int apply_assignment(const Assignment& a, int* copy_index, std::string* error) {
     return 0;
   }
 
-  // The field starts blank, as after the first key typed over a short
-  // field; the editor would type over what the screen shows otherwise.
-  reset_console_screen();
-  g_ui.message_pending = 0;
-  // An empty value is a field rubbed out, which stores the blank field.
-  std::string keys = a.value.empty() ? std::string(1, static_cast<char>(kKeyBackspace)) : a.value;
-  // A value the field refuses when it is stored (a number that does not
-  // fit) is read again: then the field is rubbed out and left, and the
-  // refusal's message is the error.
-  std::string typed = keys + static_cast<char>(kKeyEnter);
-  feed_keys(typed + static_cast<char>(kKeyCtrlEnd) + static_cast<char>(kKeyEnter), kKeyEnter);
-  edit_field(line);
-  if (g_feeder.next > typed.size()) return refused_with(kMsgInvalidValue, error);
-  if (fed_bells() > 0) {
+  // Typed into a blank field, as after the first key typed over a short
+  // field; an empty value is the field rubbed out, which stores it blank. A
+  // value the line cannot hold (a number that does not fit) is refused as
+  // the editor refuses it on Enter.
+  int refused_keys = 0;
+  if (!type_line_text(line, a.value.c_str(), g_settings.auto_advance, &refused_keys))
+    return refused_with(kMsgInvalidValue, error);
+  if (refused_keys > 0) {
     *error = "the line does not take \"" + a.value + "\" as typed";
     return 0;
   }
-  g_ui.message_pending = 0;
-  clear_status();
-  if (MessageCode refused = check_line(form, line)) {
-    show_message(refused);
-    *error = status_row_text();
-    return 0;
-  }
+  if (MessageCode refused = check_line(form, line)) return refused_with(refused, error);
   if (a.override_line) g_active.line_flags[line] |= kLineOverride;
   return 1;
 }

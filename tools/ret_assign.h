@@ -1,10 +1,8 @@
-// The headless preparer of zi93-ret: keys fed to the program's own field
-// editor in place of a keyboard, and the assignments of `set` typed through
-// it line by line, checked as the form editor checks them.
+// The headless preparer of zi93-ret: the assignments of `set` typed line by
+// line as the field editor types them, checked as the form editor checks
+// them.
 #pragma once
 #include <string>
-
-#include "platform/keys.h"
 
 // One assignment as the command line gives it:
 //   NAME=VALUE, NAME!=VALUE, FORM.NAME=VALUE, FORM#N.NAME=VALUE
@@ -20,17 +18,8 @@ struct Assignment {
 // has none of the shapes above.
 int parse_assignment(const char* text, Assignment* out, std::string* error);
 
-// Installs the console driver that hands out queued keys; when none is
-// queued it hands out the fallback key, so that no prompt waits for ever.
-void install_key_feeder();
-void feed_keys(const std::string& keys, KeyCode fallback);
-int fed_bells();  // beeps since the last feed_keys
-
 // Types the assignment into its copy as the form editor would take it, the
 // copy created first when it does not exist yet. 1 when the value was
 // stored; 0 with the reason in error (the program's own message where it
 // refused the value), the copy's index in *copy_index either way once known.
 int apply_assignment(const Assignment& assignment, int* copy_index, std::string* error);
-
-// The message the program left on row 24, trimmed.
-std::string status_row_text();

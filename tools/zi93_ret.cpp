@@ -1,5 +1,5 @@
 // zi93-ret: makes, fills in and shows saved returns headless, through the
-// program's own loading, field editor, checks, calculations and saving.
+// program's own loading, line typing, checks, calculations and saving.
 //
 //   zi93-ret new PROGRAM_DIR FILE.NY3 FORM
 //   zi93-ret new PROGRAM_DIR FILE.NY3 --json FILE.json
@@ -56,9 +56,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "calc/line_checks.h"
 #include "calc/recalc.h"
+#include "engine/engine.h"
 #include "federal/transfer.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
@@ -74,20 +74,22 @@
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
-#include "screens/print_questions_screen.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "ui/messages.h"
-#include "ui/screen.h"
 
 #include "form_lines.h"
+#include "headless_questions.h"
 #include "ret_assign.h"
 #include "ret_json.h"
 
 namespace {
+
+// What the program told the preparer last: the message its row 24 would
+// show when the run ends.
+HeadlessReport g_report;
 
 int usage() {
   std::fputs(
@@ -168,14 +170,37 @@ int print_copy(int k) {
 }
 
 // The message the program left on row 24.
-std::string message_line() {
-  char text[kScreenCols + 1];
-  for (int c = 0; c < kScreenCols; ++c) text[c] = static_cast<char>(g_screen.cells[23][c].ch);
-  text[kScreenCols] = 0;
-  std::string s = text;
-  s.erase(0, s.find_first_not_of(' '));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
+std::string message_line() { return report_text(g_report); }
+
+// The driver's notice of the start is told as the program shows it; the
+// program then clears the whole screen for its menus, and the notice with
+// it.
+void note_driver_read(MessageCode notice) {
+  if (notice) report_message(&g_report, notice);
+}
+void forget_start_notice() { clear_report(&g_report); }
+
+// Ends the run on a start-up failure as the program ends, with status 8 and
+// the message on standard error, naming the program's file that could not
+// be read (the catalog or the menu form), since the message alone does not
+// say which one to put back.
+[[noreturn]] void end_at_start(MessageCode code) {
+  const DataFileTrouble& trouble = g_data_file_trouble;
+  const char* message = message_entry(code);
+  message = message[0] != '\0' ? message + 1 : message;
+  char note[kDosPathMax * 4 + 160];
+  if (code != kMsgProgramDisk || trouble.name[0] == '\0') {
+    std::snprintf(note, sizeof note, "ZI93: %s", message);
+  } else {
+    // The program directory is the current one: the bare name is the file.
+    char host_path[kDosPathMax * 4];
+    if (!dos_to_host_path(trouble.name, host_path, sizeof host_path))
+      copy_text(host_path, trouble.name, sizeof trouble.name - 1);
+    std::snprintf(note, sizeof note, "ZI93: %s: %s %s", message, host_path,
+                  trouble.damaged ? "is damaged" : "was not found");
+  }
+  console_set_end_note(note);
+  console_end(8);
 }
 
 // The return's directory and name from the file's DOS path. 1/0.
@@ -216,17 +241,8 @@ int resolve_file(const char* given, char* resolved) {
 // The empty return on the main form, as the return menu starts one before
 // it enters the editor.
 void make_new_return(int main_form) {
-  g_ui.message_pending = 0;
   reset_return();
   begin_new_return(main_form);
-}
-
-// The message of a save or load that failed, on row 24 as the program
-// shows it.
-void show_failure(MessageCode error) {
-  g_ui.message_pending = 0;
-  clear_status();
-  show_message(error);
 }
 
 // Saves the return as F2 does once its dialog is done; a saved file of the
@@ -234,14 +250,14 @@ void show_failure(MessageCode error) {
 int save_as_f2_does(const char* directory, const char* name) {
   MessageCode error = save_return_to(directory, name, 1);
   if (error == 0) return 1;
-  show_failure(error);
+  report_message(&g_report, error);
   return 0;
 }
 
 int load_as_menu_does(const char* directory, const char* name) {
   MessageCode error = load_return_from(directory, name);
   if (error == 0) return 1;
-  show_failure(error);
+  report_message(&g_report, error);
   return 0;
 }
 
@@ -265,7 +281,7 @@ int apply_assignments(const std::vector<Assignment>& assignments) {
   }
   for (int k : touched) {
     if (k >= 1) {
-      if (MessageCode trouble = set_copy_label(g_copies.entries[k].form, k)) show_message(trouble);
+      if (MessageCode trouble = set_copy_label(g_copies.entries[k].form, k)) report_message(&g_report, trouble);
     }
     // A copy that could not be swapped in was not computed: saving now
     // would store figures that do not follow from the entries.
@@ -312,20 +328,21 @@ int print_as_menu_does(const PrintRequest& request) {
   if (request.other_mode) set_print_option(kOptOtherMode, request.other_mode);
   if (request.printer) {
     g_settings.printer.printer_kind = request.printer;
-    if (MessageCode message = read_printer_driver()) show_message(message);
+    if (MessageCode message = read_printer_driver()) report_message(&g_report, message);
   }
   set_print_option(kOptPrintChoice, '1');
   set_print_option(kOptPause, 'N');
   set_print_option(kOptPrintToFile, 'N');
   set_print_option(kOptLaserExport, 'N');
   // Refused before the output is opened, so that nothing is printed.
-  if (const int refusal = laser_mode_refusal()) {
-    show_message(static_cast<MessageCode>(refusal));
+  if (const MessageCode refusal = laser_mode_refusal()) {
+    report_message(&g_report, refusal);
     return 0;
   }
   g_settings.printer.printer_port = '1';
   compile_init_string();
-  const MessageCode result = print_return(g_print_job.copies, screen_print_questions());
+  const PrintQuestions questions = headless_print_questions(&g_report);
+  const MessageCode result = print_return(g_print_job.copies, questions);
   const MessageCode closed = close_print_output();
   return result == kJobDone && closed == 0;
 }
@@ -483,15 +500,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zi93-ret: %s is not a DOS name NAME.NY3\n", argv[first + 1]);
     return 2;
   }
-  // The program starts as from a DOS prompt, on the null console, which
-  // ends it with status 8 on a fatal start-up failure.
+  // The program starts as from a DOS prompt; a fatal start-up failure ends
+  // the run as it ends the program.
   std::string exe = dos_program;
   if (exe.back() != '\\') exe += '\\';
   exe += "ZI93.EXE";
-  initialise_program(exe.c_str());
-  // Every question the program asks from here on is answered by the keys
-  // fed to it, or by Esc, never by waiting.
-  install_key_feeder();
+  MessageCode fatal = 0;
+  if (!start_engine(exe.c_str(), {note_driver_read, forget_start_notice}, &fatal)) end_at_start(fatal);
 
   // The work file is a file without a name that goes with the process, so
   // that no run leaves anything behind and none makes a folder for it; the
@@ -528,7 +543,7 @@ int main(int argc, char** argv) {
         if (print_to_outputs(print_request, out_host, pdf_host, &reported)) status = 0;
       } else if (command == "import") {
         int refused = transfer_prime_file(federal_file, nullptr);
-        if (refused != 0) show_message(static_cast<MessageCode>(refused));
+        if (refused != 0) report_message(&g_report, static_cast<MessageCode>(refused));
         else if (save_as_f2_does(directory, name)) status = 0;
       } else if (command == "set") {
         if (!apply_assignments(assignments)) reported = true;
@@ -536,7 +551,7 @@ int main(int argc, char** argv) {
       } else {
         if (MessageCode trouble = recalc ? recalculate_all() : 0) {
           // Figures of a recalculation that left copies out are not shown.
-          show_message(trouble);
+          report_message(&g_report, trouble);
         } else if (json_out) {
           std::string text;
           status = write_return_json(&text) ? 0 : 1;

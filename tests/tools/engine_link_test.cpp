@@ -1,8 +1,7 @@
 // zi93-ret links the engine alone: no symbol that an object of the screen
 // code defines is defined in it, so a call from the engine into a screen
 // fails to link rather than drawing behind a headless tool's back. The
-// build names the screens' objects and the tool; while zi93-ret still links
-// the screen code the build names neither and the test is skipped.
+// build names the screens' objects and the tool.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,7 +14,9 @@
 
 namespace {
 
-#if defined(ZI93_SCREEN_OBJECTS_FILE) && defined(ZI93_RET_PATH)
+#if !defined(ZI93_SCREEN_OBJECTS_FILE) || !defined(ZI93_RET_PATH)
+#error "the engine-link test needs the screens' objects and zi93-ret's path"
+#endif
 
 // The strong global symbols the file defines, as nm lists them (mangled,
 // so that overloads stay apart). Weak ones (inline functions and template
@@ -66,13 +67,5 @@ TEST(EngineLink, TheHeadlessToolHoldsNothingOfTheScreens) {
   for (const std::string& name : shared) named += "\n  " + name;
   EXPECT_TRUE(shared.empty()) << shared.size() << " symbols of the screens in zi93-ret:" << named;
 }
-
-#else
-
-TEST(EngineLink, TheHeadlessToolHoldsNothingOfTheScreens) {
-  GTEST_SKIP() << "zi93-ret still links the screen code";
-}
-
-#endif
 
 }  // namespace
