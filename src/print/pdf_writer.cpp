@@ -23,10 +23,9 @@
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
-// The monospaced font's advance is 1233 of its 2048 units: a glyph is
-// scaled across to fill exactly one cell of the pitch it was printed in, so
-// that a run of cells needs no adjustment between its glyphs in the PDF.
-constexpr double kFontAdvance = 1233.0 / 2048.0;
+// The monospaced font's advance is 0.602 of its size: a glyph is scaled
+// across to fill exactly one cell of the pitch it was printed in.
+constexpr double kFontAdvance = 0.602;
 constexpr const char* kFixedDate = "1994-01-01T00:00:00Z";
 
 // Where the font packages of the common systems put the font's files, in
