@@ -1,6 +1,7 @@
 # What the benchmark scripts beside this file share, sourced by them: the
 # Release build in build-bench/ (or $ZI93_BENCH_BUILD), a scratch folder that
-# goes when the script ends, and the instruction count of one zi93-counts run.
+# goes when the script ends, and instruction counts: of one zi93-counts run,
+# and of a whole process.
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${ZI93_BENCH_BUILD:-$source_dir/build-bench}
 
@@ -23,3 +24,11 @@ measured() {
     --toggle-collect='*measured_*' "$build_dir/zi93-counts" "$program_dir" "$@" 2>&1 >/dev/null |
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
+
+# Instructions of the whole process of a command.
+whole() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+millions() { awk -v n="$1" 'BEGIN { printf "%8.3f M", n / 1e6 }'; }

@@ -17,14 +17,6 @@ zi93_setup_packages bench
 
 bench_build
 
-# Instructions of a whole process.
-whole() {
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
-}
-
-millions() { awk -v n="$1" 'BEGIN { printf "%8.3f M", n / 1e6 }'; }
-
 # Keys typed in the editor on the main form (see instruction_counts.cpp):
 # letters into the first line, Enter to the next lines, F4 (recompute and
 # redraw the page), PgDn (recompute and draw the next page).

@@ -9,6 +9,7 @@ ZI93_BUILD_PACKAGES=(
   g++
   libncurses-dev
   libcairo2-dev
+  libfreetype-dev
   fonts-dejavu-core
 )
 

@@ -1,12 +1,21 @@
 // The PDF side of the printed pages, through cairo: rules first, then the
 // glyphs, each at the left end of its own character cell so that columns
-// stay where the printer put them, whatever the font's own advance.
+// stay where the printer put them, whatever the font's own advance. The
+// font is opened from its files through FreeType: asking fontconfig for it
+// by name first parses the whole font configuration of the system, which
+// costs more than all the rest of the PDF; fontconfig is asked only for a
+// style whose file is found nowhere.
 #include "print/pdf_writer.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -19,16 +28,112 @@ constexpr const char* kFontFamily = "DejaVu Sans Mono";
 constexpr double kFontAdvance = 0.602;
 constexpr const char* kFixedDate = "1994-01-01T00:00:00Z";
 
+// Where the font packages of the common systems put the font's files, in
+// the order looked in.
+constexpr const char* kFontFolders[] = {
+    "/usr/share/fonts/truetype/dejavu",         // Debian, Ubuntu
+    "/usr/share/fonts/dejavu-sans-mono-fonts",  // Fedora
+    "/usr/share/fonts/TTF",                     // Arch
+    "/usr/share/fonts/dejavu",                  // Alpine
+    "/usr/share/fonts/truetype",                // openSUSE
+    "/usr/local/share/fonts/dejavu",            // FreeBSD
+};
+// The file of each style, by style number (kStyleBold | kStyleItalic).
+constexpr const char* kFontFiles[4] = {
+    "DejaVuSansMono.ttf",
+    "DejaVuSansMono-Bold.ttf",
+    "DejaVuSansMono-Oblique.ttf",
+    "DejaVuSansMono-BoldOblique.ttf",
+};
+
+// The FreeType library the faces of a job are opened in, kept only while a
+// face is open: each face lives as long as cairo holds its font, which
+// can be past the end of the job's drawing, so the last face to close
+// closes the library.
+struct FontLibrary {
+  FT_Library library;
+  int open_faces;
+};
+FontLibrary g_font_library;
+
+const cairo_user_data_key_t kFaceKey = {};
+
+void close_face(void* face) {
+  FT_Done_Face(static_cast<FT_Face>(face));
+  if (--g_font_library.open_faces == 0) {
+    FT_Done_FreeType(g_font_library.library);
+    g_font_library.library = nullptr;
+  }
+}
+
+void find_font_files() {
+  PdfFontFiles& files = g_pdf_font_files;
+  files.searched = 1;
+  for (int style = 0; style < 4; ++style) {
+    char* path = files.paths[style];
+    path[0] = '\0';
+    if (files.folder) {
+      std::snprintf(path, kPdfFontPathMax, "%s/%s", files.folder, kFontFiles[style]);
+      if (access(path, R_OK) != 0) path[0] = '\0';
+      continue;
+    }
+    for (const char* folder : kFontFolders) {
+      std::snprintf(path, kPdfFontPathMax, "%s/%s", folder, kFontFiles[style]);
+      if (access(path, R_OK) == 0) break;
+      path[0] = '\0';
+    }
+  }
+}
+
+// The style's face opened from its file, or null when there is none.
+cairo_font_face_t* open_face(int style) {
+  if (!g_pdf_font_files.searched) find_font_files();
+  const char* path = g_pdf_font_files.paths[style];
+  if (!path[0]) return nullptr;
+  if (!g_font_library.library && FT_Init_FreeType(&g_font_library.library) != 0) {
+    g_font_library.library = nullptr;
+    return nullptr;
+  }
+  FT_Face face = nullptr;
+  if (FT_New_Face(g_font_library.library, path, 0, &face) != 0) {
+    if (g_font_library.open_faces == 0) {
+      FT_Done_FreeType(g_font_library.library);
+      g_font_library.library = nullptr;
+    }
+    return nullptr;
+  }
+  ++g_font_library.open_faces;
+  cairo_font_face_t* font = cairo_ft_font_face_create_for_ft_face(face, 0);
+  if (cairo_font_face_set_user_data(font, &kFaceKey, face, close_face) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(font);
+    close_face(face);
+    return nullptr;
+  }
+  return font;
+}
+
 struct PdfJob {
   cairo_t* cr;
   int pages;
+  // The faces opened from their files, per style; null = fontconfig's.
+  cairo_font_face_t* faces[4];
+  int faces_tried[4];
   // Glyph numbers of the font per style and character; 0 = not looked up,
   // the glyph number + 1 otherwise.
   unsigned long glyph_index[4][256];
 };
 
-void select_style(cairo_t* cr, int style) {
-  cairo_select_font_face(cr, kFontFamily,
+void select_style(PdfJob* job, int style) {
+  style &= 3;
+  if (!job->faces_tried[style]) {
+    job->faces_tried[style] = 1;
+    job->faces[style] = open_face(style);
+  }
+  if (job->faces[style]) {
+    cairo_set_font_face(job->cr, job->faces[style]);
+    return;
+  }
+  cairo_select_font_face(job->cr, kFontFamily,
                          (style & kStyleItalic) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                          (style & kStyleBold) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
 }
@@ -84,7 +189,7 @@ int draw_page(const RenderedPage* page, void* context) {
       style = glyph->style;
       cell = glyph->cell_width;
       height = glyph->height;
-      select_style(cr, style);
+      select_style(job, style);
       set_font_size(cr, cell, height);
       // A new face has glyph numbers of its own only by style; sizes share them.
     }
@@ -112,6 +217,8 @@ cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned 
 
 }  // namespace
 
+PdfFontFiles g_pdf_font_files;
+
 int write_job_pdf(const uint8_t* bytes, size_t length, PrinterFamily family, PrinterSink sink,
                   void* context) {
   // cairo does not always report a write of its stream that failed, so
@@ -138,8 +245,10 @@ int write_job_pdf(const uint8_t* bytes, size_t length, PrinterFamily family, Pri
   cairo_surface_finish(surface);
   ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && !stream.failed;
   cairo_surface_destroy(surface);
+  for (cairo_font_face_t* face : job.faces) cairo_font_face_destroy(face);
   // A job is rare and the program runs for hours: the font caches are let
-  // go after each one rather than held for the rest of the run.
+  // go after each one rather than held for the rest of the run; the last
+  // of them closes the faces opened from their files.
   cairo_debug_reset_static_data();
   FcFini();
   if (!ok) return -1;

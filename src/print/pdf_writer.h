@@ -9,6 +9,19 @@
 #include "platform/printer.h"
 #include "print/page_render.h"
 
+// The monospaced font's files, one per style (kStyleBold | kStyleItalic),
+// looked for before the first job of a run: in `folder` alone when it is
+// set, else in the folders where the font packages install them. A style
+// whose file is found nowhere is drawn with the face fontconfig matches for
+// the font's family name, which is slower to start than the rest of a PDF.
+constexpr int kPdfFontPathMax = 512;
+struct PdfFontFiles {
+  const char* folder;
+  int searched;                     // 0: look for the files again at the next job
+  char paths[4][kPdfFontPathMax];   // "" = not found
+};
+extern PdfFontFiles g_pdf_font_files;
+
 // Draws the job's pages as a PDF whose bytes go to sink. Returns the number
 // of pages drawn (a job with nothing on it gives one blank page, so every
 // PDF opens), or -1 when the PDF could not be drawn or any of its bytes

@@ -1,6 +1,8 @@
 // Printed pages as PDF: the text a reader extracts is the text that was
 // printed, one PDF page per form feed, the file is valid and the same job
 // always gives the same bytes; a write of the PDF that fails fails the job.
+// The font comes from the files it was told of, and from fontconfig for a
+// style whose file is missing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,6 +148,75 @@ TEST_F(PdfWriterTest, LaserRulesAreDrawn) {
   EXPECT_FALSE(pdf_test_dark_at(pdf, 1, 18 + 300, 72 + 1));
   EXPECT_FALSE(pdf_test_dark_at(pdf, 1, 18 + 10, 72 + 20));
   EXPECT_NE(pdf_test_text(pdf, 1).find("1,234.00"), std::string::npos);
+}
+
+// The font is opened from the file of each style in the folder it is
+// given; a style whose file is not there, or a folder that is not there at
+// all, is drawn in the font fontconfig finds by name, and the PDF keeps its
+// text either way.
+class PdfFontFilesTest : public PdfWriterTest {
+ protected:
+  void TearDown() override {
+    g_pdf_font_files = PdfFontFiles{};
+    PdfWriterTest::TearDown();
+  }
+  // The embedded fonts' names without their subset tags (a face can be
+  // embedded as more than one subset).
+  static std::set<std::string> font_names(const std::string& pdf) {
+    std::istringstream listing(pdf_test_run("pdffonts '" + pdf + "'"));
+    std::string line;
+    std::set<std::string> names;
+    while (std::getline(listing, line)) {
+      size_t tag = line.find('+');
+      if (tag != std::string::npos) names.insert(line.substr(tag + 1, line.find(' ') - tag - 1));
+    }
+    return names;
+  }
+};
+
+constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
+
+TEST_F(PdfFontFilesTest, TheInstalledFilesAreFoundAndUsed) {
+  std::vector<std::string> pages;
+  std::string pdf = dir_ + "/found.pdf";
+  ASSERT_EQ(draw_to_file(draft_job(&pages), kFamilyEpson9, pdf), 2);
+  EXPECT_EQ(std::string(g_pdf_font_files.paths[0]), std::string(kDejaVuFolder) + "/DejaVuSansMono.ttf");
+  EXPECT_EQ(std::string(g_pdf_font_files.paths[kStyleBold]),
+            std::string(kDejaVuFolder) + "/DejaVuSansMono-Bold.ttf");
+  EXPECT_EQ(font_names(pdf), (std::set<std::string>{"DejaVuSansMono", "DejaVuSansMono-Bold"}));
+  EXPECT_EQ(pdf_test_text(pdf, 1), pdf_test_trimmed(pages[0]));
+}
+
+TEST_F(PdfFontFilesTest, AStyleWithoutItsFileOrAFolderWithoutFilesFallsBackToFontconfig) {
+  // A stand-in for the regular face that no one would mistake for it: the
+  // proportional face of the same family, under the monospaced one's name.
+  std::string folder = dir_ + "/fonts";
+  fs::create_directory(folder);
+  fs::copy_file(std::string(kDejaVuFolder) + "/DejaVuSans.ttf", folder + "/DejaVuSansMono.ttf");
+  struct Case {
+    std::string folder;
+    std::set<std::string> fonts;
+  };
+  const Case cases[] = {
+      {folder, {"DejaVuSans", "DejaVuSansMono-Bold"}},
+      {dir_ + "/no such folder", {"DejaVuSansMono", "DejaVuSansMono-Bold"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    g_pdf_font_files = PdfFontFiles{};
+    g_pdf_font_files.folder = c.folder.c_str();
+    std::vector<std::string> pages;
+    std::string pdf = dir_ + "/fallback.pdf";
+    ASSERT_EQ(draw_to_file(draft_job(&pages), kFamilyEpson9, pdf), 2);
+    EXPECT_EQ(pdf_test_check(pdf), 0);
+    EXPECT_EQ(font_names(pdf), c.fonts);
+    // The stand-in's narrow glyphs leave gaps that read back as blanks, so
+    // the words are compared without them.
+    std::string text = pdf_test_run("pdftotext -q '" + pdf + "' -");
+    std::erase(text, ' ');
+    EXPECT_NE(text.find("NEWYORKSTATERESIDENTINCOMETAXRETURN"), std::string::npos) << text;
+    EXPECT_NE(text.find("Wages,salaries,tips"), std::string::npos) << text;
+  }
 }
 
 }  // namespace
