@@ -209,14 +209,14 @@ int main(int argc, char** argv) {
   char work_dir[] = "/tmp/zi93countsXXXXXX";
   char dos_work[kDosPathMax];
   if (!mkdtemp(work_dir) || !host_to_dos_path(work_dir, dos_work, kDirectoryWidth)) return 2;
-  copy_text(g_settings.temp_dir, dos_work, kDirectoryWidth);
-  make_path(g_work_file.path, g_settings.temp_dir, kWorkFileName, kWorkFileExtension);
-  g_settings.work_file_mode = 2;
+  copy_text(g_work_file.temp_dir, dos_work, kDirectoryWidth);
+  make_path(g_work_file.path, g_work_file.temp_dir, kWorkFileName, kWorkFileExtension);
+  g_work_file.mode = 2;
 
   int status = 1;
   if (prepare_work_file('1') == 0) {
     reset_return();
-    if (!build_return(copies) || !reload_return(g_settings.temp_dir)) {
+    if (!build_return(copies) || !reload_return(g_work_file.temp_dir)) {
       std::fprintf(stderr, "zi93-counts: could not build a return of %d copies\n", copies);
     } else if (std::strcmp(argv[3], "recalc") == 0) {
       measured_recalculation();

@@ -13,7 +13,6 @@
 
 #include "calc/lines.h"
 #include "calc/recalc.h"
-#include "calc/result_cells.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
 #include "platform/console.h"
@@ -27,6 +26,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/result_cells.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
 
@@ -42,6 +42,7 @@ void start_example_return() {
   init_drive_map();
   reset_console_screen();
   g_ui.display_kind = 'C';
+  g_settings_notice = kScreenSettingsNotice;
   default_settings();
   load_form_catalog();
   allocate_form_memory();

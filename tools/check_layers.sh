@@ -13,15 +13,7 @@ src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 # the move; an entry whose file has become clean fails the check, so the
 # list only shrinks.
 still_to_be_moved=(
-  engine/engine.cpp              # the program's place leaves app
-  files/return_memory.cpp        # the federal transfer area moves into store
   help/help_text.cpp             # the viewer's drawing goes to screens
-  money/money.cpp                # the rounding choice becomes money's own setting
-  print/print_engine.cpp         # the word dictionary moves below the screens
-  settings/settings.cpp          # the program's place and the colours leave app and ui
-  settings/work_file_move.cpp    # the move returns its message instead of showing it
-  store/copies.cpp               # the work file's place and mode move into the work file
-  store/copy_table.cpp           # the result cells move into store
 )
 
 # The rank of each folder of src/. A file may include headers of its own

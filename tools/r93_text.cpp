@@ -158,6 +158,9 @@ int r93_from_text(const std::string& text, std::string* out, std::string* error)
     start = end + 1;
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A comment is skipped whatever it holds, an odd quote included.
+    const size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line[first] == '#') continue;
     std::vector<std::string> w;
     std::vector<bool> q;
     auto fail = [&](const std::string& why) {
@@ -165,7 +168,7 @@ int r93_from_text(const std::string& text, std::string* out, std::string* error)
       return 0;
     };
     if (!split(line, &w, &q)) return fail("a quote is not closed");
-    if (w.empty() || (!q[0] && w[0][0] == '#')) continue;
+    if (w.empty()) continue;
     const std::string& item = w[0];
     long line_index = 0;
     if (item == "header") {

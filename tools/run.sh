@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds ZI93 and starts it in this terminal from the user's program
-# directory (ZI93_HOME, default ~/zi93). Only the program's own files are
-# refreshed there: saved returns, backups and ZI93.OPT are never touched, so
-# rebuilding or deleting the build tree loses nothing. Installs the packages
-# the build needs first.
+# Builds ZI93, and the command-line tools (zi93-ret, zi93-script, zi93-r93,
+# zi93-data) in the build folder, and starts it in this terminal from the
+# user's program directory (ZI93_HOME, default ~/zi93). Only the program's
+# own files are refreshed there: saved returns, backups and ZI93.OPT are
+# never touched, so rebuilding or deleting the build tree loses nothing.
+# Installs the packages the build needs first.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 source "$source_dir/tools/setup-packages.sh"
@@ -15,7 +16,8 @@ home_dir=${ZI93_HOME:-$HOME/zi93}
 generator=()
 command -v ninja >/dev/null 2>&1 && [ ! -f "$build_dir/Makefile" ] && generator=(-G Ninja)
 cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZI93_TESTS=OFF >/dev/null
-cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" --target zi93 zi93_data_files >/dev/null
+cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" \
+  --target zi93 zi93_data_files zi93-ret zi93-script zi93-r93 zi93-data >/dev/null
 
 mkdir -p "$home_dir"
 shopt -s nullglob nocaseglob

@@ -2,8 +2,9 @@
 // program's own loading, field editor, checks, calculations and saving.
 //
 //   zi93-ret new PROGRAM_DIR FILE.NY3 FORM
+//   zi93-ret new PROGRAM_DIR FILE.NY3 --json FILE.json
 //   zi93-ret set PROGRAM_DIR FILE.NY3 ASSIGNMENT...
-//   zi93-ret show [--recalc] PROGRAM_DIR FILE.NY3
+//   zi93-ret show [--recalc] [--json] PROGRAM_DIR FILE.NY3
 //   zi93-ret print PROGRAM_DIR FILE.NY3 [--mode 1|2|3|4] [--other-mode 1|2|3]
 //                  [--printer 1..6] [--out FILE] [--pdf FILE.pdf] [--writes-left N]
 //   zi93-ret import PROGRAM_DIR FILE.NY3 FEDERAL.R93
@@ -29,7 +30,9 @@
 // after recomputing the whole return with --recalc (the file is not
 // changed). NAME is "-" for a line without one; amounts (in cents) and
 // integers are decimal, texts and characters quoted with their trailing
-// blanks cut. `import` takes the federal return FEDERAL.R93 over into the
+// blanks cut; with --json it writes the whole return as JSON instead
+// (ret_json.h), which `new --json` builds a return from, on the main form
+// the JSON names, refusing the whole file at its first error. `import` takes the federal return FEDERAL.R93 over into the
 // saved return as the editor's F3 does (the return keeps its own name) and
 // saves it as F2 does; a federal file that cannot be read or is malformed
 // leaves the saved return as it was. `batch` computes a return for each row
@@ -85,14 +88,16 @@
 #include "form_lines.h"
 #include "ret_assign.h"
 #include "ret_batch.h"
+#include "ret_json.h"
 
 namespace {
 
 int usage() {
   std::fputs(
       "usage: zi93-ret new PROGRAM_DIR FILE.NY3 FORM\n"
+      "       zi93-ret new PROGRAM_DIR FILE.NY3 --json FILE.json\n"
       "       zi93-ret set PROGRAM_DIR FILE.NY3 ASSIGNMENT...\n"
-      "       zi93-ret show [--recalc] PROGRAM_DIR FILE.NY3\n"
+      "       zi93-ret show [--recalc] [--json] PROGRAM_DIR FILE.NY3\n"
       "       zi93-ret print PROGRAM_DIR FILE.NY3 [--mode 1|2|3|4] [--other-mode 1|2|3]\n"
       "                      [--printer 1..6] [--out FILE] [--pdf FILE.pdf] [--writes-left N]\n"
       "       zi93-ret import PROGRAM_DIR FILE.NY3 FEDERAL.R93\n"
@@ -397,16 +402,27 @@ int main(int argc, char** argv) {
   std::string command = argv[1];
   int first = 2;
   bool recalc = false;
-  if (command == "show" && argc > 2 && std::strcmp(argv[2], "--recalc") == 0) {
-    recalc = true;
-    first = 3;
+  bool json_out = false;
+  for (; command == "show" && first < argc && argv[first][0] == '-'; ++first) {
+    if (std::strcmp(argv[first], "--recalc") == 0) recalc = true;
+    else if (std::strcmp(argv[first], "--json") == 0) json_out = true;
+    else return usage();
   }
   int new_form = 0;
+  ReturnJson json_in;
+  bool from_json = false;
   std::vector<Assignment> assignments;
   PrintRequest print_request;
   BatchRequest batch_request;
   if (command == "show") {
     if (argc != first + 2) return usage();
+  } else if (command == "new" && argc == 6 && std::strcmp(argv[4], "--json") == 0) {
+    std::string error;
+    if (!read_return_json(argv[5], &json_in, &new_form, &error)) {
+      std::fprintf(stderr, "zi93-ret: %s\n", error.c_str());
+      return 1;
+    }
+    from_json = true;
   } else if (command == "new") {
     if (argc != 5) return usage();
     new_form = std::atoi(argv[4]);
@@ -496,9 +512,9 @@ int main(int argc, char** argv) {
   if (!host_temp || host_temp[0] != '/') host_temp = "/tmp";
   char dos_temp[kDosPathMax];
   if (host_to_dos_path(host_temp, dos_temp, kDirectoryWidth))
-    copy_text(g_settings.temp_dir, dos_temp, kDirectoryWidth);
+    copy_text(g_work_file.temp_dir, dos_temp, kDirectoryWidth);
   g_work_file.path[0] = '\0';
-  g_settings.work_file_mode = 2;
+  g_work_file.mode = 2;
 
   if (command == "batch") {
     const int batch_status = run_batch(batch_request, return_file);
@@ -511,7 +527,13 @@ int main(int argc, char** argv) {
   copy_text(g_settings.data_dir, directory, kDirectoryWidth);
   if (command == "new") {
     make_new_return(new_form);
-    if (save_as_f2_does(directory, name)) status = 0;
+    std::string error;
+    if (from_json && !fill_return_from_json(json_in, &error)) {
+      std::fprintf(stderr, "zi93-ret: %s\n", error.c_str());
+      reported = true;
+    } else if (save_as_f2_does(directory, name)) {
+      status = 0;
+    }
   } else {
     if (load_as_menu_does(directory, name)) {
       if (command == "print") {
@@ -527,6 +549,10 @@ int main(int argc, char** argv) {
         if (MessageCode trouble = recalc ? recalculate_all() : 0) {
           // Figures of a recalculation that left copies out are not shown.
           show_message(trouble);
+        } else if (json_out) {
+          std::string text;
+          status = write_return_json(&text) ? 0 : 1;
+          if (status == 0) std::fputs(text.c_str(), stdout);
         } else {
           std::printf("return %s \"%s\"\n", trimmed(g_return_id.name, 8).c_str(),
                       trimmed(g_return_id.description, 25).c_str());

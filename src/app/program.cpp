@@ -23,6 +23,8 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/result_cells.h"
+#include "store/transfer_area.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -61,7 +63,7 @@ int resume_return() {
     show_message(kMsgFirstLoadReturn);
     return 0;
   }
-  if (g_settings.work_file_mode == 2 && g_work_file.file == nullptr) {
+  if (g_work_file.mode == 2 && g_work_file.file == nullptr) {
     g_work_file.file = dos_open(g_work_file.path, "r+b");
     if (!g_work_file.file) g_work_file.file = dos_create_fresh(g_work_file.path);
     if (!g_work_file.file) {
@@ -76,7 +78,7 @@ int resume_return() {
 }  // namespace
 
 void critical_error_handler(int device_error_code) {
-  g_program.last_device_error = static_cast<uint16_t>(device_error_code & 0x0F);
+  g_program_place.last_device_error = static_cast<uint16_t>(device_error_code & 0x0F);
 }
 
 namespace {
@@ -141,7 +143,9 @@ void initialise_program(const char* program_path) {
   g_ui.display_kind = 'C';
   std::memset(g_return_directory.empty_row_text, 0, sizeof g_return_directory.empty_row_text);
   g_critical_error_hook = critical_error_handler;
-  g_program.last_device_error = 255;
+  g_program_place.last_device_error = 255;
+  // The settings loaded by the engine colour the screen through these.
+  g_settings_notice = kScreenSettingsNotice;
 
   MessageCode fatal = 0;
   if (!start_engine(program_path, {show_driver_notice, clear_for_menus}, &fatal)) fatal_error(fatal);
@@ -246,6 +250,7 @@ void start_new_return(int main_form) {
 void shut_down() {
   g_ui.current_attr = g_attrs.normal;
   clear_window(0, 1, 1, 25, 80);
+  show_cursor();
   save_settings();
   close_program_files();
   dos_delete(g_work_file.path);

@@ -1,5 +1,6 @@
 // The program's entry, start-up order, main and return menus, and the
-// orderly end. ProgramState is the program-wide state these set up.
+// orderly end. ProgramState is the menus' own state; where the program runs
+// from is g_program_place (settings).
 #pragma once
 #include <cstdint>
 
@@ -7,9 +8,6 @@
 #include "ui/messages.h"
 
 struct ProgramState {
-  int program_drive;                      // 0 = A:
-  char program_directory[kDosPathMax];    // "C:\PATH"
-  uint16_t last_device_error;             // 255 = none since last reset
   int16_t main_menu_position;             // kept between visits
 };
 extern ProgramState g_program;

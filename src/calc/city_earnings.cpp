@@ -6,10 +6,10 @@
 
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
-#include "calc/result_cells.h"
 #include "form_lines.h"
 #include "money/money.h"
 #include "store/catalog.h"
+#include "store/result_cells.h"
 
 namespace {
 

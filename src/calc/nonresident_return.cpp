@@ -6,13 +6,13 @@
 
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
-#include "calc/result_cells.h"
 #include "calc/return_steps.h"
 #include "calc/tax_rules.h"
 #include "form_lines.h"
 #include "money/money.h"
 #include "store/catalog.h"
 #include "store/forms.h"
+#include "store/result_cells.h"
 
 namespace {
 

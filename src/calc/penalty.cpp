@@ -8,11 +8,11 @@
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
 #include "calc/main_form_lines.h"
-#include "calc/result_cells.h"
 #include "form_lines.h"
 #include "money/money.h"
 #include "store/catalog.h"
 #include "store/forms.h"
+#include "store/result_cells.h"
 
 namespace {
 

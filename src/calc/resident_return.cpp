@@ -7,18 +7,18 @@
 
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
-#include "calc/result_cells.h"
 #include "calc/return_steps.h"
 #include "calc/schedules.h"
 #include "calc/tax_rules.h"
-#include "store/copy_table.h"
 #include "form_lines.h"
 #include "money/money.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
+#include "store/copy_table.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/result_cells.h"
 
 namespace {
 
@@ -157,10 +157,10 @@ Amount sum_of(const Amount* values, int n) {
 }
 
 Amount whole_dollars(Amount amount) {
-  const char saved = g_settings.rounding;
-  g_settings.rounding = 'Y';
+  const char saved = g_money_settings.rounding;
+  g_money_settings.rounding = 'Y';
   const Amount rounded = round_amount(amount);
-  g_settings.rounding = saved;
+  g_money_settings.rounding = saved;
   return rounded;
 }
 

@@ -4,7 +4,7 @@
 // cent.
 #include "calc/schedules.h"
 
-#include "settings/settings.h"
+#include "money/money.h"
 
 namespace {
 
@@ -99,10 +99,10 @@ int status_group(char filing_status) {
 // Whole dollars whatever the preparer chose, by the one rounding rule of the
 // program.
 Amount round_to_dollars(Amount amount) {
-  const char saved = g_settings.rounding;
-  g_settings.rounding = 'Y';
+  const char saved = g_money_settings.rounding;
+  g_money_settings.rounding = 'Y';
   const Amount rounded = round_amount(amount);
-  g_settings.rounding = saved;
+  g_money_settings.rounding = saved;
   return rounded;
 }
 
@@ -137,6 +137,6 @@ Amount tax_from_schedule(Amount taxable_income, char kind, char filing_status) {
   // step that makes $100,000 joint come to 7,157.25 and not 7,157.24.
   Amount tax = static_cast<Amount>(static_cast<float>(exact));
 
-  if (income < kTaxTableLimit || g_settings.rounding == 'Y') tax = round_to_dollars(tax);
+  if (income < kTaxTableLimit || g_money_settings.rounding == 'Y') tax = round_to_dollars(tax);
   return tax;
 }

@@ -10,9 +10,9 @@
 
 #include "files/return_identity.h"
 #include "form_lines.h"
+#include "money/money.h"
 #include "platform/bytes.h"
 #include "platform/console.h"
-#include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
@@ -133,8 +133,8 @@ int run_calculator(int line, Amount* result) {
 
   uint16_t kept_shift = static_cast<uint16_t>(console_shift_state() & ~kShiftKeyBits);
   if (!(kept_shift & kShiftNum)) console_set_shift_state(static_cast<uint16_t>(kept_shift | kShiftNum));
-  char kept_rounding = g_settings.rounding;
-  g_settings.rounding = 'N';
+  char kept_rounding = g_money_settings.rounding;
+  g_money_settings.rounding = 'N';
 
   CalculatorState& c = g_calculator;
   c = CalculatorState{};
@@ -205,7 +205,7 @@ int run_calculator(int line, Amount* result) {
       case kKeyEsc:
         set_unchecked_exits();
         console_set_shift_state(kept_shift);
-        g_settings.rounding = kept_rounding;
+        g_money_settings.rounding = kept_rounding;
         if (key != kKeyF9) return 0;
         *result = round_amount(c.to_save);
         return 1;

@@ -7,7 +7,6 @@
 
 #include <cstring>
 
-#include "app/program.h"
 #include "files/return_identity.h"
 #include "money/money.h"
 #include "platform/dosfs.h"
@@ -25,8 +24,8 @@ constexpr int kNoMemory = 0;  // allocate_form_memory's failure result
 // The program's own directory becomes current, so data files are opened by
 // bare name from here on.
 void enter_program_directory(const char* program_path) {
-  g_program.program_drive = dos_current_drive();
-  dos_current_directory(g_program.program_directory, kDosPathMax);
+  g_program_place.program_drive = dos_current_drive();
+  dos_current_directory(g_program_place.program_directory, kDosPathMax);
   char directory[kDosPathMax];
   copy_text(directory, program_path ? program_path : "", kDosPathMax - 1);
   for (char* p = directory; *p; ++p)
@@ -38,10 +37,10 @@ void enter_program_directory(const char* program_path) {
   } else {
     directory[0] = '\0';
   }
-  if (directory[0] != '\0' && strcasecmp(directory, g_program.program_directory) != 0) {
-    g_program.program_drive = directory[0] - 'A';
-    copy_text(g_program.program_directory, directory, kDosPathMax - 1);
-    dos_select_drive(g_program.program_drive);
+  if (directory[0] != '\0' && strcasecmp(directory, g_program_place.program_directory) != 0) {
+    g_program_place.program_drive = directory[0] - 'A';
+    copy_text(g_program_place.program_directory, directory, kDosPathMax - 1);
+    dos_select_drive(g_program_place.program_drive);
     dos_change_directory(directory);
   }
 }
@@ -83,6 +82,6 @@ int start_engine(const char* program_path, const EngineStartSteps& steps, Messag
       return 0;
     }
   }
-  make_path(g_work_file.path, g_settings.temp_dir, "TEMP!", ".S93");
+  make_path(g_work_file.path, g_work_file.temp_dir, "TEMP!", ".S93");
   return 1;
 }

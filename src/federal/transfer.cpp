@@ -13,7 +13,6 @@
 #include "calc/recalc.h"
 #include "federal/prime_file.h"
 #include "federal/prime_map.h"
-#include "federal/transfer_area.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
 #include "platform/bytes.h"
@@ -24,6 +23,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/message_codes.h"
+#include "store/transfer_area.h"
 
 ImportState g_import;
 
@@ -335,8 +335,8 @@ bool begins_with(const char* text, const char* prefix) {
 }
 
 void add_for_owner(Amount amount, Amount* taxpayer, Amount* spouse) {
-  if (g_import.owner == '1') *taxpayer = add_amounts(*taxpayer, amount);
-  else if (g_import.owner == '2') *spouse = add_amounts(*spouse, amount);
+  if (g_import.owner == kOwnerTaxpayer) *taxpayer = add_amounts(*taxpayer, amount);
+  else if (g_import.owner == kOwnerSpouse) *spouse = add_amounts(*spouse, amount);
 }
 
 void add_local_tax(const char* locality, Amount tax) {
@@ -381,10 +381,10 @@ void finish_form_copy() {
   }
   if (form == 34) {
     FederalTransferArea& area = g_federal_area;
-    if (s.owner == '1') {
+    if (s.owner == kOwnerTaxpayer) {
       area.form34_taxpayer_present = 1;
       area.tot_form34_taxpayer = add_amounts(area.tot_form34_taxpayer, s.gross);
-    } else if (s.owner == '2') {
+    } else if (s.owner == kOwnerSpouse) {
       area.form34_spouse_present = 1;
       area.tot_form34_spouse = add_amounts(area.tot_form34_spouse, s.gross);
     }

@@ -12,12 +12,21 @@
 
 constexpr int kPrimeTextWidth = 15;  // locality names and described-amount texts
 
+// The owner codes of a federal statement (its owner line, "?" in the
+// tables) that say whose figures it holds. The federal program also writes
+// '3' (both) and leaves the line blank; the transfer splits wages, tax
+// withheld and pensions between the taxpayer and the spouse, so a statement
+// with any other code adds to neither.
+constexpr char kOwnerTaxpayer = '1';
+constexpr char kOwnerSpouse = '2';
+constexpr bool is_split_owner(char code) { return code == kOwnerTaxpayer || code == kOwnerSpouse; }
+
 // The working state of one transfer: the current federal form copy's
 // values, and the totals that the end of the transfer moves into the main
 // form. Reset at the start of every transfer.
 struct ImportState {
   int form;                        // current federal form copy's form; -1 = none
-  char owner;                      // '1' taxpayer, '2' spouse, '3' both, ' ' unknown
+  char owner;                      // kOwnerTaxpayer, kOwnerSpouse, '3' both, ' ' unknown
   char state_code[3];              // two characters and NUL
   char state_code_2[3];
   Amount state_wages_1, state_wages_2;

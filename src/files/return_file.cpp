@@ -18,7 +18,6 @@
 #include <cstring>
 
 #include "calc/recalc.h"
-#include "calc/result_cells.h"
 #include "files/return_directory.h"
 #include "files/return_identity.h"
 #include "money/money.h"
@@ -31,6 +30,7 @@
 #include "store/copy_table.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/result_cells.h"
 
 namespace {
 
@@ -76,16 +76,6 @@ int stored_kind_code(uint8_t kind_byte) {
 }
 
 // Bytes of a line's value slot.
-int slot_size(const LineRecord& line) {
-  switch (line.kind & kKindCodeMask) {
-    case kKindA: return line.width + 1;
-    case kKindB:
-    case kKindY: return 1;
-    case kKindI: return 2;
-    default: return 4;
-  }
-}
-
 // A text up to its width or its NUL holds nothing but blanks.
 int is_blank_text(const uint8_t* value, int width) {
   for (int i = 0; i < width && value[i] != 0; ++i)
@@ -165,7 +155,7 @@ int stored_value_bytes(int form, int m, const LineRecord& line, uint8_t flags, i
     *bytes = 0;
     return flags != 0;
   }
-  *bytes = slot_size(line);
+  *bytes = line_slot_size(line);
   if (code == kKindA && is_blank_text(value, line.width)) {
     *bytes = 0;
     return flags != 0;
@@ -445,7 +435,7 @@ MessageCode take_line(const ReturnRecord& record, LoadProgress* progress) {
   if (attached > progress->highest_attached) progress->highest_attached = attached;
   if (!line.value) return 0;
   int given = record.payload_size - (kLineRecordHead - kRecordFrameSize);
-  int room = slot_size(line);
+  int room = line_slot_size(line);
   int n = given < room ? given : room;
   std::memcpy(line.value, record.payload + (kLineRecordHead - kRecordFrameSize),
               static_cast<size_t>(n));

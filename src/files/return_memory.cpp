@@ -3,8 +3,8 @@
 // form.
 #include "files/return_memory.h"
 
-#include "calc/result_cells.h"
-#include "federal/transfer_area.h"
+#include "store/result_cells.h"
+#include "store/transfer_area.h"
 #include "files/return_identity.h"
 #include "money/money.h"
 #include "platform/dosfs.h"
@@ -32,12 +32,12 @@ MessageCode prepare_work_file(char purpose) {
     dos_delete(g_work_file.path);
     drop_return_in_memory();
   }
-  if (g_settings.work_file_mode == 1) return 0;
+  if (g_work_file.mode == 1) return 0;
   g_work_file.file = dos_create_fresh(g_work_file.path);
   if (!g_work_file.file)
     return g_dos_device_errors == device_errors ? kMsgInvalidTempDrive : kMsgTempDriveNotReady;
   int32_t needed = purpose == '1' ? 20000 : 12000;
-  if (disk_free_space(g_settings.temp_dir[0]) >= needed) return 0;
+  if (disk_free_space(g_work_file.temp_dir[0]) >= needed) return 0;
   return kMsgNoTempSpace;
 }
 

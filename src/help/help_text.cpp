@@ -7,6 +7,7 @@
 #include "platform/byte_reader.h"
 #include "platform/bytes.h"
 #include "platform/dosfs.h"
+#include "platform/screen_words.h"
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "settings/settings.h"
-
 namespace {
 
 constexpr int64_t kInt32Max = INT32_MAX;
@@ -89,8 +87,10 @@ void append_without_spaces(char* out, int* used, const char* src) {
 
 }  // namespace
 
+MoneySettings g_money_settings = {'N'};
+
 Amount round_amount(Amount amount) {
-  if (g_settings.rounding != 'Y') return amount;
+  if (g_money_settings.rounding != 'Y') return amount;
   bool negative = amount < 0;
   int64_t m = amount;
   if (negative) m = -m;

@@ -8,6 +8,15 @@
 using Amount = int32_t;  // cents
 using Rate = int32_t;    // units of 0.0001: 10000 = 100 %
 
+// The one setting that amounts follow: rounding = 'Y' rounds amounts to
+// whole dollars, as they are computed and as they are typed. It lives here,
+// below the settings, because money reads no settings; the options file
+// reads and writes it.
+struct MoneySettings {
+  char rounding;
+};
+extern MoneySettings g_money_settings;
+
 Amount round_amount(Amount amount);  // whole dollars when rounding is "Y"
 Amount apply_rate(Amount amount, Rate rate);
 Rate rate_of(int32_t a, int32_t b);

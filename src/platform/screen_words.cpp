@@ -1,4 +1,5 @@
-// The word dictionary's table.
+// The word dictionary's table, and the texts that the codes of screen,
+// help and print texts stand for.
 #include "platform/screen_words.h"
 
 namespace {
@@ -24,10 +25,28 @@ const char* const kHighWords[kLastHighWord - kFirstHighWord + 1] = {
     "tion", "heck", "Form", "from", "able", "loss", "year", "PART", "more",
     "must", "less", "amount", "here", "paid", "income"};
 
+// One-character texts for the codes that stand for themselves.
+char g_single_chars[256][2];
+bool g_single_chars_ready = false;
+
 }  // namespace
 
 const char* dictionary_word(int code) {
   if (code >= 1 && code <= kLastLowWord) return kLowWords[code];
   if (code >= kFirstHighWord && code <= kLastHighWord) return kHighWords[code - kFirstHighWord];
   return "";
+}
+
+const char* expand_word(int code) {
+  if ((code >= 1 && code <= kLastLowWord) || (code >= kFirstHighWord && code <= kLastHighWord))
+    return dictionary_word(code);
+  if (code <= 0 || code > 255) return "";
+  if (!g_single_chars_ready) {
+    for (int c = 0; c < 256; ++c) {
+      g_single_chars[c][0] = static_cast<char>(c);
+      g_single_chars[c][1] = 0;
+    }
+    g_single_chars_ready = true;
+  }
+  return g_single_chars[code];
 }

@@ -14,3 +14,7 @@ constexpr int kLastHighWord = 174;
 // The dictionary word of a code (1..44, 127..174) in PC characters; "" for
 // codes that have none.
 const char* dictionary_word(int code);
+
+// The dictionary word of a code, or the one-character text of a code that has
+// no word; "" for 0 and codes beyond 255.
+const char* expand_word(int code);

@@ -3,6 +3,7 @@
 // The print file is read whole into memory, so that the look-ahead of the
 // skip rule is a change of place and every argument read is bounds-checked;
 // a file that ends inside a command's arguments ends the copy there.
+#include "platform/screen_words.h"
 #include "print/print_engine.h"
 
 #include <cstdio>
@@ -23,7 +24,6 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-#include "ui/menus.h"
 
 PrintEngine g_print_engine;
 MissingLaserForms g_missing_laser_forms;

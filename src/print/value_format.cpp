@@ -7,7 +7,6 @@
 
 #include "money/money.h"
 #include "platform/bytes.h"
-#include "settings/settings.h"
 #include "store/forms.h"
 
 namespace {
@@ -59,7 +58,7 @@ void whole_dollars_text(int32_t cents, int width, char* text) {
 }
 
 void zero_amount_text(int width, char* text) {
-  const char* zero = g_settings.rounding == 'Y' ? "0.  " : "0.00";
+  const char* zero = g_money_settings.rounding == 'Y' ? "0.  " : "0.00";
   int total = width + 1;
   if (total < 4) total = 4;
   fill(text, ' ', total - 4);
@@ -70,7 +69,7 @@ void zero_amount_text(int width, char* text) {
 
 void insert_thousands(char* text) {
   int length = static_cast<int>(std::strlen(text));
-  if (g_settings.rounding == 'Y' && length >= 2) {
+  if (g_money_settings.rounding == 'Y' && length >= 2) {
     length -= 2;
     text[length] = 0;
   }

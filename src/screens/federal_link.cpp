@@ -46,6 +46,7 @@ int run_federal_program() {
   // The clock and lock indicators come back with the next key.
   g_ui.last_clock[0] = '\0';
   g_ui.last_lock_state = 0xFFFF;
+  show_cursor();
   save_settings();
   dos_close_all();
   g_work_file.file = nullptr;

@@ -283,6 +283,12 @@ void file_maintenance_menu() {
   restore_keys_of_screen(kept);
 }
 
+namespace {
+
+void show_deleting_status() { show_status(kDeletingStatus); }
+
+}  // namespace
+
 MessageCode delete_forms() {
   if (check_copies(kDeleteFormsPage) != kKeyEnter) return kMsgLeftByUser;
   const CheckList& list = g_check_list;
@@ -293,17 +299,8 @@ MessageCode delete_forms() {
     return 0;
   }
   if (!marked || !ask_yes_no(kDeleteQuestion)) return 0;
-  bool deleted = false;
-  for (int r = 1; r < list.count; ++r) {
-    int copy = list.copy[r];
-    // A copy attached to one marked earlier went with it.
-    if (list.mark[r] == kMarkBlank || !copy_in_use(copy)) continue;
-    show_status(kDeletingStatus);
-    delete_copy(copy, 1);
-    deleted = true;
-  }
-  if (deleted) {
-    compact_copies();
+  static_assert(kMarkBlank == ' ', "delete_marked_copies passes over blank marks");
+  if (delete_marked_copies(list.copy, list.mark, list.count, show_deleting_status) > 0) {
     clear_status();
     g_return_id.saved = 0;
   }

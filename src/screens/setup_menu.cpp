@@ -92,8 +92,8 @@ int point_general_page() {
   const SettingSlot slots[] = {
       text_slot(s.data_dir, sizeof s.data_dir),
       text_slot(s.federal_data_dir, sizeof s.federal_data_dir),
-      text_slot(s.temp_dir, sizeof s.temp_dir),
-      char_slot(&s.rounding),
+      text_slot(g_work_file.temp_dir, sizeof g_work_file.temp_dir),
+      char_slot(&g_money_settings.rounding),
       char_slot(&s.auto_advance),
       char_slot(&s.show_descriptions),
       char_slot(&s.sort_order),
@@ -163,7 +163,7 @@ int run_setup_screen(KeyCode choice) {
   char previous_temp_dir[kDirectoryWidth + 1] = "";
   switch (choice) {
     case '1':
-      copy_text(previous_temp_dir, g_settings.temp_dir, kDirectoryWidth);
+      copy_text(previous_temp_dir, g_work_file.temp_dir, kDirectoryWidth);
       point_general_page();
       break;
     case '2':
@@ -209,7 +209,7 @@ int run_setup_screen(KeyCode choice) {
       break;
     case kColourPage:
       colours_from_fields();
-      compute_attributes();
+      g_attrs = attributes_from_colours(g_settings.colours);
       break;
     default:
       break;
@@ -271,19 +271,22 @@ void apply_general_settings(const char* previous_temp_dir) {
   Settings& s = g_settings;
   tidy_directory(s.data_dir);
   tidy_directory(s.federal_data_dir);
-  tidy_directory(s.temp_dir);
+  tidy_directory(g_work_file.temp_dir);
   g_return_directory.stale = 1;
 
   char previous[kDirectoryWidth + 1];
   copy_text(previous, previous_temp_dir ? previous_temp_dir : "", kDirectoryWidth);
   trim_right(previous);
-  if (strcasecmp(previous, s.temp_dir) != 0) move_work_file();
+  if (strcasecmp(previous, g_work_file.temp_dir) != 0) {
+    MessageCode moved = move_work_file();
+    if (moved != 0) show_message(moved);
+  }
 
   compute_work_file_mode();
   if (g_work_file.file) {
     dos_close(g_work_file.file);
     g_work_file.file = nullptr;
-    if (s.work_file_mode == 2) g_work_file.file = dos_open(g_work_file.path, "r+b");
+    if (g_work_file.mode == 2) g_work_file.file = dos_open(g_work_file.path, "r+b");
   }
 }
 

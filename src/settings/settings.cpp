@@ -1,16 +1,17 @@
 // The options file ZI93.OPT: reading its records over g_settings, the
 // defaults (partly from the federal program's FI93.OPT), writing it back, and
-// the attribute set and work-file mode that follow from the settings.
+// the work-file mode that follows from the settings. The screen's attributes
+// follow the colours through g_settings_notice.
 #include "settings/settings.h"
 
 #include <cstring>
 
-#include "app/program.h"
 #include "money/money.h"
 #include "platform/dosfs.h"
-#include "ui/screen.h"
 
 Settings g_settings;
+ProgramPlace g_program_place;
+SettingsNotice g_settings_notice;
 
 namespace {
 
@@ -52,7 +53,7 @@ TextSetting text_setting(char key) {
     case 'A': return {s.federal_data_dir, kDirectoryWidth, false};
     case 'B': return {s.data_dir, kDirectoryWidth, false};
     case 'b': return {s.print_dir, kDirectoryWidth, false};
-    case 'C': return {s.temp_dir, kDirectoryWidth, false};
+    case 'C': return {g_work_file.temp_dir, kDirectoryWidth, false};
     case 'x': return {s.federal_program_dir, kDirectoryWidth, false};
     case 'c': return {s.title_tag, 5, true};
     case 'G': return {p.init_string, 40, true};
@@ -125,11 +126,11 @@ void read_colours(const char* payload, int length) {
     int32_t number = field_value(payload + i * kColourWidth, kColourWidth);
     if (number >= 0 && number <= 15) g_settings.colours[i] = static_cast<uint8_t>(number);
   }
-  compute_attributes();
+  if (g_settings_notice.colours_set) g_settings_notice.colours_set(0);
 }
 
 void read_flags(const char* payload, int length) {
-  char* const places[4] = {&g_settings.rounding, &g_settings.sort_order,
+  char* const places[4] = {&g_money_settings.rounding, &g_settings.sort_order,
                            &g_settings.show_descriptions, &g_settings.auto_advance};
   for (int i = 0; i < 4 && i < length; ++i) *places[i] = payload[i];
 }
@@ -198,7 +199,7 @@ int build_record(char key, char* line) {
         append_number(line, &used, g_settings.colours[i], kColourWidth);
       break;
     case 'F':
-      append_char(line, &used, g_settings.rounding);
+      append_char(line, &used, g_money_settings.rounding);
       append_char(line, &used, g_settings.sort_order);
       append_char(line, &used, g_settings.show_descriptions);
       append_char(line, &used, g_settings.auto_advance);
@@ -232,30 +233,11 @@ void copy_directory(char* directory, const char* source) {
   directory[kDirectoryWidth] = '\0';
 }
 
-char program_drive_letter() { return static_cast<char>('A' + g_program.program_drive); }
+char program_drive_letter() { return static_cast<char>('A' + g_program_place.program_drive); }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
-
-void compute_attributes() {
-  const uint8_t* c = g_settings.colours;
-  const uint8_t screen_number = c[kColourScreenBackground] >= 8 ? c[kColourScreenBackground] - 8 : c[kColourScreenBackground];
-  const uint8_t menu_number = c[kColourMenuBackground] >= 8 ? c[kColourMenuBackground] - 8 : c[kColourMenuBackground];
-  const uint8_t screen = static_cast<uint8_t>(screen_number << 4);
-  const uint8_t menu = static_cast<uint8_t>(menu_number << 4);
-  g_attrs.normal = static_cast<uint8_t>(c[kColourNormal] + screen);
-  g_attrs.clear = static_cast<uint8_t>(screen + 7);
-  g_attrs.emphasis = static_cast<uint8_t>(c[kColourEmphasis] + screen);
-  g_attrs.value = static_cast<uint8_t>(c[kColourValue] + screen);
-  g_attrs.message = static_cast<uint8_t>(c[kColourMessage] + screen);
-  g_attrs.title = static_cast<uint8_t>(c[kColourTitle] + screen);
-  g_attrs.box = static_cast<uint8_t>(c[kColourBox] + menu);
-  g_attrs.menu = static_cast<uint8_t>(c[kColourMenuText] + menu);
-  g_attrs.menu_key = static_cast<uint8_t>(c[kColourMenuKey] + menu);
-  g_attrs.key_label = static_cast<uint8_t>(((c[kColourValue] & 0x07) << 4) | screen_number);
-  g_attrs.highlight = menu_number != 0 ? static_cast<uint8_t>(c[kColourMenuKey] & 0x0F) : 0x70;
-}
 
 void default_colours(char display_kind, uint8_t* colours) {
   std::memcpy(colours, display_kind == 'M' ? kMonochromeColours : kColourColours, kColourCount);
@@ -263,11 +245,11 @@ void default_colours(char display_kind, uint8_t* colours) {
 
 void compute_work_file_mode() {
   const char data_drive = upper(g_settings.data_dir[0]);
-  const char temp_drive = upper(g_settings.temp_dir[0]);
+  const char temp_drive = upper(g_work_file.temp_dir[0]);
   if (data_drive != temp_drive || disk_total_space(temp_drive) > kLargeDiskBytes)
-    g_settings.work_file_mode = 2;
+    g_work_file.mode = 2;
   else
-    g_settings.work_file_mode = 1;
+    g_work_file.mode = 1;
 }
 
 int load_settings(DosFile* file) {
@@ -282,18 +264,19 @@ int load_settings(DosFile* file) {
 
 void default_settings() {
   Settings& s = g_settings;
-  s.rounding = 'N';
+  g_money_settings.rounding = 'N';
   s.sort_order = '2';
   s.show_descriptions = 'Y';
   s.auto_advance = 'Y';
   copy_text(s.title_tag, "00000", 5);
   s.title_tag[5] = '\0';
 
-  const uint8_t* colours = g_ui.display_kind == 'M' ? kMonochromeColours : kColourColours;
+  const char display_kind = g_settings_notice.display_kind ? g_settings_notice.display_kind() : 'C';
+  const uint8_t* colours = display_kind == 'M' ? kMonochromeColours : kColourColours;
   std::memcpy(s.colours, colours, kColourCount);
   // The monochrome clear attribute is black on black, which the colour
   // numbers cannot express; the display kind's own defaults hold it.
-  set_default_attributes(g_ui.display_kind == 'M' ? 'M' : 'C');
+  if (g_settings_notice.colours_set) g_settings_notice.colours_set(1);
 
   PrinterSettings& p = s.printer;
   std::memcpy(p.print_options, kDefaultPrintOptions, kPrintOptionCount + 1);
@@ -335,26 +318,25 @@ void federal_defaults() {
     if (s.printer.print_options[kMainFormModePlace] > '3') s.printer.print_options[kMainFormModePlace] = '1';
     copy_directory(s.federal_data_dir, s.data_dir);
   } else {
-    copy_directory(s.federal_data_dir, g_program.program_directory);
-    copy_directory(s.federal_program_dir, g_program.program_directory);
+    copy_directory(s.federal_data_dir, g_program_place.program_directory);
+    copy_directory(s.federal_program_dir, g_program_place.program_directory);
   }
 
-  if (g_program.program_drive != 0) {
-    copy_directory(s.data_dir, g_program.program_directory);
-    copy_directory(s.temp_dir, g_program.program_directory);
-    copy_directory(s.print_dir, g_program.program_directory);
+  if (g_program_place.program_drive != 0) {
+    copy_directory(s.data_dir, g_program_place.program_directory);
+    copy_directory(g_work_file.temp_dir, g_program_place.program_directory);
+    copy_directory(s.print_dir, g_program_place.program_directory);
   } else {
     copy_directory(s.data_dir, "B:\\");
-    copy_directory(s.temp_dir, "A:\\");
+    copy_directory(g_work_file.temp_dir, "A:\\");
     copy_directory(s.print_dir, "B:\\");
   }
-  s.work_file_mode = disk_total_space(drive) > kLargeDiskBytes ? 2 : 1;
+  g_work_file.mode = disk_total_space(drive) > kLargeDiskBytes ? 2 : 1;
 }
 
 int save_settings() {
-  show_cursor();
   char final_path[kDosPathMax];
-  make_path(final_path, g_program.program_directory, "ZI93", ".OPT");
+  make_path(final_path, g_program_place.program_directory, "ZI93", ".OPT");
 
   // The new file is whole on the disk before it replaces the old one in one
   // step, and the rename itself is put to the disk after it.

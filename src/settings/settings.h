@@ -4,9 +4,11 @@
 #pragma once
 #include <cstdint>
 
-struct DosFile;
+#include "platform/dosfs.h"
+#include "store/message_codes.h"
+#include "store/forms.h"  // kDirectoryWidth, and the work file's directory and mode
 
-constexpr int kDirectoryWidth = 64;  // a DOS drive and path, as DOS limits it
+struct DosFile;
 
 // Colour numbers in the order of the E record.
 enum ColourIndex {
@@ -39,12 +41,10 @@ struct PrinterSettings {
 struct Settings {
   char federal_data_dir[kDirectoryWidth + 1];
   char data_dir[kDirectoryWidth + 1];
-  char temp_dir[kDirectoryWidth + 1];
   char print_dir[kDirectoryWidth + 1];
   char federal_program_dir[kDirectoryWidth + 1];
   char title_tag[6];           // 5 characters + NUL
   uint8_t colours[kColourCount];  // 0..15 each, E-record order
-  char rounding;               // 'Y' = round amounts to whole dollars
   char sort_order;             // '1'..'4'
   char show_descriptions;      // 'Y'
   char auto_advance;           // 'Y'
@@ -61,12 +61,33 @@ struct Settings {
   char phone[13];
   char preparer_extra[7];      // the 6-character preparer field
   PrinterSettings printer;
-  int work_file_mode;          // 1 or 2; computed, not stored in the file
 };
 extern Settings g_settings;
 
+// Where the program runs from, found at start-up: the directory that holds
+// the options file and the defaults of the other directories. The last
+// device error is what the critical-error handler saw since it was reset.
+struct ProgramPlace {
+  int program_drive;                      // 0 = A:
+  char program_directory[kDosPathMax];    // "C:\PATH"
+  uint16_t last_device_error;             // 255 = none since last reset
+};
+extern ProgramPlace g_program_place;
+
+// What the settings tell the screen, which they do not draw on themselves:
+// the layer that owns the screen sets these at start-up. display_kind gives
+// the display's kind ('M' monochrome, else colour; null = colour) for the
+// default colours; colours_set is called when the colours are set, with
+// defaults = 1 for the display kind's defaults (default_settings) and 0 for
+// colours read from an options file.
+struct SettingsNotice {
+  char (*display_kind)();
+  void (*colours_set)(int defaults);
+};
+extern SettingsNotice g_settings_notice;
+
 // Reads the records of an options file (ZI93.OPT, or the federal program's
-// FI93.OPT) over the settings, then computes work_file_mode and closes the
+// FI93.OPT) over the settings, then computes the work file's mode and closes the
 // file. 1/0 (0 only for a null file).
 int load_settings(DosFile* file);
 // Every setting to its default, then federal_defaults.
@@ -75,13 +96,13 @@ void default_settings();
 // one.
 void federal_defaults();
 // Writes ZI93.OPT in the program directory through a temporary file, so that
-// a failure part-way leaves the previous file whole. 1/0; shows nothing.
+// a failure part-way leaves the previous file whole. 1/0; shows nothing
+// (its callers, which leave the program, show the cursor first).
 int save_settings();
-// g_attrs from g_settings.colours.
-void compute_attributes();
 // The default colour numbers of a display kind ('M' or 'C'), E-record order.
 void default_colours(char display_kind, uint8_t* colours);
 void compute_work_file_mode();
 // Carries the open work file to the temporary-work directory's TEMP!.S93.
-// When the new file cannot be made, the old one stays the work file. 1/0.
-int move_work_file();
+// 0, or kMsgTempStorage when the new file cannot be made: the old one then
+// stays the work file. Shows nothing.
+MessageCode move_work_file();

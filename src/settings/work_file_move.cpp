@@ -8,7 +8,7 @@
 #include "platform/dosfs.h"
 #include "settings/settings.h"
 #include "store/forms.h"
-#include "ui/messages.h"
+#include "store/message_codes.h"
 
 namespace {
 
@@ -39,12 +39,12 @@ int copy_contents(DosFile* from, DosFile* to) {
 
 }  // namespace
 
-int move_work_file() {
+MessageCode move_work_file() {
   char new_path[kDosPathMax];
-  make_path(new_path, g_settings.temp_dir, "TEMP!", ".S93");
+  make_path(new_path, g_work_file.temp_dir, "TEMP!", ".S93");
   if (g_work_file.path[0] == '\0' || same_file(new_path, g_work_file.path)) {
     copy_text(g_work_file.path, new_path, static_cast<int>(sizeof g_work_file.path) - 1);
-    return 1;
+    return 0;
   }
 
   // Mode 1 keeps the work file closed between uses; a closed one that still
@@ -54,7 +54,7 @@ int move_work_file() {
   if (reopened) old_file = dos_open(g_work_file.path, "r+b");
   if (!old_file) {
     copy_text(g_work_file.path, new_path, static_cast<int>(sizeof g_work_file.path) - 1);
-    return 1;
+    return 0;
   }
 
   const int32_t old_position = dos_tell(old_file);
@@ -67,13 +67,12 @@ int move_work_file() {
     }
     if (reopened) dos_close(old_file);
     else if (old_position >= 0) dos_seek(old_file, old_position, SEEK_SET);
-    show_message(kMsgTempStorage);
-    return 0;
+    return kMsgTempStorage;
   }
 
   dos_close(old_file);
   dos_delete(g_work_file.path);
   g_work_file.file = new_file;
   copy_text(g_work_file.path, new_path, static_cast<int>(sizeof g_work_file.path) - 1);
-  return 1;
+  return 0;
 }

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "platform/dosfs.h"
-#include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copy_table.h"
 #include "store/definitions.h"
@@ -17,7 +16,7 @@
 
 namespace {
 
-int keeps_file_open() { return g_settings.work_file_mode == 2; }
+int keeps_file_open() { return g_work_file.mode == 2; }
 
 // In mode 2 the file stays open from prepare_work_file on; in mode 1 it is
 // opened for each transfer, so the diskette may change between transfers.
@@ -45,9 +44,9 @@ int fail_transfer() {
 }  // namespace
 
 char temp_drive_letter() {
-  char letter = g_settings.temp_dir[0];
+  char letter = g_work_file.temp_dir[0];
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  if (letter >= 'A' && letter <= 'Z' && g_settings.temp_dir[1] == ':') return letter;
+  if (letter >= 'A' && letter <= 'Z' && g_work_file.temp_dir[1] == ':') return letter;
   return static_cast<char>('A' + dos_current_drive());
 }
 

@@ -7,12 +7,12 @@
 
 #include <cstring>
 
-#include "calc/result_cells.h"
 #include "form_lines.h"
 #include "platform/dosfs.h"
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/definitions.h"
+#include "store/result_cells.h"
 
 namespace {
 
@@ -375,3 +375,17 @@ int attach_refusal(int form) {
   return 0;
 }
 
+int delete_marked_copies(const uint8_t* copies, const char* marks, int count,
+                         void (*before_each)()) {
+  int deleted = 0;
+  for (int r = 1; r < count; ++r) {
+    int copy = copies[r];
+    // A copy attached to one marked earlier went with it.
+    if (marks[r] == ' ' || !copy_in_use(copy)) continue;
+    if (before_each) before_each();
+    delete_copy(copy, 1);
+    ++deleted;
+  }
+  if (deleted > 0) compact_copies();
+  return deleted;
+}

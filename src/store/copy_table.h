@@ -61,6 +61,15 @@ void delete_copy(int copy_index, int clear_parent_lines);
 // to a later index and rebuilds the attachment bytes of the LineFlags.
 void compact_copies();
 
+// Deletes the copies of a list whose mark is not blank (' '), each with the
+// copies attached to it and its parent line cleared, then compacts the
+// table. Row 0 is the main form's and is never deleted; a copy already gone
+// with one marked before it is passed over. before_each, when not null, is
+// called before each copy is deleted (the screen shows what it does there).
+// Returns the number of copies deleted from the list.
+int delete_marked_copies(const uint8_t* copies, const char* marks, int count,
+                         void (*before_each)());
+
 // A key that tells the copy at the index apart from every other copy for as
 // long as it exists: it moves with the copy when compact_copies renumbers
 // the table, while the copy's index and its number within its form may

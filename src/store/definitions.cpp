@@ -21,7 +21,9 @@
 #include "money/money.h"
 #include "platform/byte_reader.h"
 #include "platform/dosfs.h"
+#include "platform/screen_words.h"
 #include "store/catalog.h"
+#include "store/line_typing.h"
 
 namespace {
 
@@ -99,16 +101,6 @@ char g_loaded_screens_file[sizeof g_store.screens_file_name];
 
 int align_up(int value, int unit) { return (value + unit - 1) / unit * unit; }
 
-int measure_slot(const LineRecord& line) {
-  switch (line.kind & kKindCodeMask) {
-    case kKindA: return line.width + 1;
-    case kKindB:
-    case kKindY: return 1;
-    case kKindI: return 2;
-    default: return 4;
-  }
-}
-
 bool is_amount_code(int code) {
   return code == kKindDollar || code == kKindPercent || code == kKindZ || code == kKindAt ||
          code == kKindX;
@@ -137,7 +129,7 @@ int place_slots(int form, int count) {
         lines[m].value = nullptr;
         continue;
       }
-      if (slot < 0 || slot + measure_slot(lines[m]) > size) return 0;
+      if (slot < 0 || slot + line_slot_size(lines[m]) > size) return 0;
       lines[m].value = area + slot;
     }
     return 1;
@@ -145,7 +137,7 @@ int place_slots(int form, int count) {
   int offset = 0;
   for (int m = 0; m < count; ++m) {
     if (needs_even_offset(lines[m]) && (offset & 1)) ++offset;
-    int bytes = measure_slot(lines[m]);
+    int bytes = line_slot_size(lines[m]);
     if (offset + bytes > size) return 0;
     lines[m].value = area + offset;
     offset += bytes;
@@ -477,7 +469,7 @@ int load_form(int form) {
 void point_line_value(LineRecord* line, void* value, int size) {
   if (!line) return;
   line->value = static_cast<uint8_t*>(value);
-  if (!value || measure_slot(*line) <= size) return;
+  if (!value || line_slot_size(*line) <= size) return;
   if (size < 1) {
     line->value = nullptr;
     return;
@@ -517,7 +509,7 @@ void init_form_data(int form) {
         line.value[0] = ' ';
         break;
       default:
-        std::memset(line.value, 0, static_cast<size_t>(measure_slot(line)));
+        std::memset(line.value, 0, static_cast<size_t>(line_slot_size(line)));
         break;
     }
   }
@@ -535,4 +527,123 @@ char empty_line_character(int form, int line) {
   (void)line;
 #endif
   return ' ';
+}
+
+int line_slot_size(const LineRecord& line) {
+  switch (line.kind & kKindCodeMask) {
+    case kKindA: return line.width + 1;
+    case kKindB:
+    case kKindY: return 1;
+    case kKindI: return 2;
+    default: return 4;
+  }
+}
+
+namespace {
+
+// The character that drawing a page text leaves at (row, column), or `found`
+// when it leaves none there: the same walk over boxes, runs of one
+// character, dictionary words and plain characters that the screen makes
+// when it draws the record.
+uint8_t text_character_at(const ScreenRecord& record, int first_of_page, int row, int column,
+                          uint8_t found) {
+  constexpr int kBoxEscapeLength = 13;
+  constexpr int kScreenRows = 25;
+  constexpr int kScreenColumns = 80;
+  const char* text = record.text;
+  int at_row = record.place & kPlaceRowMask;
+  int at = record.column;
+  auto byte = [text](int i) { return static_cast<uint8_t>(text[i]); };
+  auto two_digits = [&](int i, int* value) {
+    uint8_t high = byte(i), low = byte(i + 1);
+    if (high < '0' || high > '9' || low < '0' || low > '9') return false;
+    *value = (high - '0') * 10 + (low - '0');
+    return true;
+  };
+  int i = 0;
+  while (text[i] != 0) {
+    uint8_t b = byte(i);
+    if (b == '@' && first_of_page) {
+      // A box escape: "@" and four separator-and-two-digit numbers.
+      bool whole = true;
+      for (int k = 1; whole && k < kBoxEscapeLength; ++k)
+        if (text[i + k] == 0) whole = false;
+      int v[4] = {0, 0, 0, 0};
+      for (int k = 0; whole && k < 4; ++k)
+        if (!two_digits(i + 2 + k * 3, &v[k])) whole = false;
+      int top = v[0], left = v[1], bottom = v[2], right = v[3];
+      if (whole && top >= 1 && top <= bottom && bottom <= kScreenRows && left >= 1 &&
+          left <= right && right <= kScreenColumns) {
+        if (row >= top && row <= bottom && column >= left && column <= right) {
+          bool edge_row = row == top || row == bottom;
+          bool edge_column = column == left || column == right;
+          if (edge_row && edge_column)
+            found = row == top ? (column == left ? 201 : 187) : (column == left ? 200 : 188);
+          else if (edge_row)
+            found = 205;
+          else if (edge_column)
+            found = 186;
+          else
+            found = ' ';
+        }
+        i += kBoxEscapeLength;
+        continue;
+      }
+    }
+    if (b == kTextRunEscape) {
+      if (text[i + 1] == 0 || text[i + 2] == 0) break;
+      int count = byte(i + 1);
+      if (row == at_row && column >= at && column < at + count) found = byte(i + 2);
+      at += count;
+      i += 3;
+    } else if (b >= kFirstHighWord && b <= kTextWordPrefix) {
+      const char* word;
+      if (b == kTextWordPrefix) {
+        if (text[i + 1] == 0) break;
+        word = expand_word(byte(i + 1));
+        i += 2;
+      } else {
+        word = expand_word(b);
+        i += 1;
+      }
+      int length = static_cast<int>(std::strlen(word));
+      if (row == at_row && column >= at && column < at + length)
+        found = static_cast<uint8_t>(word[column - at]);
+      at += length;
+    } else {
+      if (row == at_row && column == at) found = b;
+      at += 1;
+      i += 1;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+uint8_t line_mark(int form, int line) {
+  constexpr int kMarkOffset = 3;
+  if (form < 0 || form >= kFormCount || !g_active.lines || line < 0 ||
+      line > g_catalog[form].last_line || line >= kMaxLines)
+    return ' ';
+  const LineRecord& record = g_active.lines[line];
+  if (record.column <= kMarkOffset) return ' ';
+  uint8_t flags = g_active.line_flags ? g_active.line_flags[line] : 0;
+  if (flags != 0) return (flags & kLineOverride) ? 'O' : '*';
+  int page = page_of_line(form, line);
+  int count = g_catalog[form].last_record + 1;
+  if (count > kMaxRecords) count = kMaxRecords;
+  int begin = g_catalog[form].page_first_record[page];
+  int end = g_catalog[form].page_first_record[page + 1];
+  if (begin > count) begin = count;
+  if (begin < 0) begin = 0;
+  if (end > count) end = count;
+  if (end < begin) end = begin;
+  uint8_t found = ' ';
+  int column = record.column - kMarkOffset;
+  for (int r = begin; r < end; ++r) {
+    const ScreenRecord& text = g_active.records[r];
+    if (text.text) found = text_character_at(text, r == begin, record.row, column, found);
+  }
+  return found;
 }

@@ -60,3 +60,13 @@ void init_form_data(int form);
 // and Y): a main form's defaults ("1" for the filing status, "N" for the
 // federal dependant), else a blank.
 char empty_line_character(int form, int line);
+
+// The bytes of the line's value slot in the form's data area.
+int line_slot_size(const LineRecord& line);
+
+// The character the form editor shows three columns left of the line on its
+// page: 'O' for an overridden line and '*' for a line with any other flag
+// (the active copy's flags), else the character of the page's own texts
+// there ('C' marks a computed line that takes an override). ' ' when no text
+// is there or the line stands too far left. The form must be the active one.
+uint8_t line_mark(int form, int line);

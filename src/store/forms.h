@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+constexpr int kDirectoryWidth = 64;   // a DOS drive and path, as DOS limits it
 constexpr int kFormCount = 19;        // forms 0..18
 constexpr int kMenuForm = 0;
 // The menu screens file of the main menu, which is the menu form again
@@ -139,10 +140,15 @@ extern FormStore g_store;
 struct DosFile;
 
 // The temporary work file that holds the copies not resident in memory.
+// The directory and the mode come from the settings (the options file and
+// the setup screen set them), but they say where this file lives and how it
+// is used, so they are kept here, where the store reads them.
 struct WorkFile {
   DosFile* file;             // open handle; null = closed
   char path[128];            // temporary-work directory + "TEMP!" + ".S93"
   uint16_t trouble;          // MessageCode of a failed transfer until it is shown; 0 = none
+  int mode;                  // 2 = kept open between transfers, 1 = opened for each; computed
+  char temp_dir[kDirectoryWidth + 1];  // the temporary-work directory (C record)
 };
 extern WorkFile g_work_file;
 

@@ -1,5 +1,5 @@
-// Typing a line's value in place, storing it by kind, and moving between the
-// input lines and pages of a form.
+// Typing a line's value in place on the screen, through the typing rules of
+// store/line_typing, and moving between the input lines and pages of a form.
 #include "ui/entry.h"
 
 #include <cstring>
@@ -45,23 +45,6 @@ constexpr int kPrinterPortLine = 4;
 constexpr int kControlCodePage = 5;
 constexpr int kHighestByte = 255;
 
-// Separators that a format tag puts into a field of digits as they are typed.
-struct SeparatorRule {
-  const char* tag;
-  const char* taken_back;  // typed characters that do not count
-  char separator;
-  int after[2];            // places followed by a separator; -1 = none
-};
-
-const SeparatorRule kSeparatorRules[] = {
-    {"SSN", "-", '-', {2, 5}},
-    {"MDY", "-/", '/', {1, 4}},
-    {"DT1", "-/", '/', {1, 4}},
-    {"DT2", "-/", '/', {1, 4}},
-    {"PH", "-/", '-', {2, 6}},
-    {"EID", "-", '-', {1, -1}},
-};
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_printable(KeyCode key) { return key >= 33 && key <= 126; }
@@ -72,12 +55,6 @@ bool same_ignoring_case(const char* a, const char* b) {
     if (upper_case(a[i]) != upper_case(b[i])) return false;
     if (a[i] == 0) return true;
   }
-}
-
-bool contains(const char* set, char c) {
-  for (int i = 0; set[i] != 0; ++i)
-    if (set[i] == c) return true;
-  return false;
 }
 
 // tab_leaves: Tab and Shift-Tab go to the next or previous field even in a
@@ -124,45 +101,7 @@ bool is_input_line(int form, int line) {
   return (form_lines(form)[line].kind & kKindNotInput) == 0;
 }
 
-struct PageRange {
-  int begin;
-  int end;  // one after the page's last line
-};
-
-PageRange page_range(int form, int page) {
-  PageRange range = {0, 0};
-  if (!valid_form(form) || page < 0 || page > kMaxPages) return range;
-  const FormEntry& entry = g_catalog[form];
-  int count = line_count(form);
-  int begin = entry.page_first_line[page];
-  int end = entry.page_first_line[page + 1];
-  // The last page of a definition of 256 lines ends at a count that its
-  // 8-bit table entry cannot hold.
-  if (page == entry.page_count && end <= begin) end = count;
-  if (begin > count) begin = count;
-  if (end > count) end = count;
-  if (end < begin) end = begin;
-  range.begin = begin;
-  range.end = end;
-  return range;
-}
-
-bool on_page(int form, int page, int line) {
-  PageRange range = page_range(form, page);
-  return line >= range.begin && line < range.end;
-}
-
 // --- the field ---------------------------------------------------------------
-
-void store_int32(uint8_t* slot, int32_t value) {
-  put_u32le(slot, static_cast<uint32_t>(value));
-}
-
-void store_int16(uint8_t* slot, int32_t value) {
-  if (value > INT16_MAX) value = INT16_MAX;
-  if (value < INT16_MIN) value = INT16_MIN;
-  put_u16le(slot, static_cast<uint16_t>(static_cast<int16_t>(value)));
-}
 
 void set_insert_mode(int on) {
   g_ui.insert_mode = static_cast<uint8_t>(on ? 1 : 0);
@@ -174,93 +113,19 @@ void set_insert_mode(int on) {
 void draw_field(const LineRecord& line, uint8_t attribute) {
   g_ui.current_attr = attribute;
   put_char(line.row, line.column - 1, ' ');
-  for (int i = 0; i < g_entry.width; ++i)
-    put_char(line.row, line.column + i, static_cast<uint8_t>(g_entry.buffer[i]));
-  put_char(line.row, line.column + g_entry.width, ' ');
-}
-
-// The character that a key stores in a field of the kind, if it stores one.
-bool stored_character(KeyCode key, char kind, char* out) {
-  if (key < 32 || key > 126) return false;
-  char c = static_cast<char>(key);
-  if (kind == 'Y') {
-    if (c == 'Y' || c == 'y') *out = 'Y';
-    else if (c == 'N' || c == 'n') *out = 'N';
-    else if (c == ' ') *out = ' ';
-    else return false;
-    return true;
-  }
-  bool stored = is_digit(c);
-  if ((kind == 'A' || kind == 'B') && !is_digit(c)) stored = true;
-  if ((kind == '$' || kind == 'X' || kind == 'Z') && (c == '$' || c == '.' || c == '-'))
-    stored = true;
-  if ((kind == '%' || kind == '@') && c == '.') stored = true;
-  if (stored) *out = c;
-  return stored;
-}
-
-const SeparatorRule* separator_rule(const char* tag) {
-  if (!tag) return nullptr;
-  for (const SeparatorRule& rule : kSeparatorRules)
-    if (std::strcmp(rule.tag, tag) == 0) return &rule;
-  return nullptr;
-}
-
-// After a character is put at place n of a field of digits with a format
-// tag: a typed separator is taken back, and the tag's own separator is put
-// after the places that it follows.
-void apply_separators(const char* tag, int* n) {
-  const SeparatorRule* rule = separator_rule(tag);
-  if (!rule) return;
-  char* buffer = g_entry.buffer;
-  if (contains(rule->taken_back, buffer[*n])) {
-    buffer[*n] = ' ';
-    if (*n > 0) --*n;
-    return;
-  }
-  for (int after : rule->after) {
-    if (after >= 0 && *n == after && *n + 1 < g_entry.width) {
-      buffer[*n + 1] = rule->separator;
-      ++*n;
-      return;
-    }
-  }
-}
-
-// Puts a typed character into the field; 1 when the field is full and the
-// entry moves on by itself.
-int type_character(char ch, const char* tag, int* n) {
-  char* buffer = g_entry.buffer;
-  int width = g_entry.width;
-  if (*n == 0 && width < kWideFieldWidth) {
-    // Typing at the start of a short field replaces its whole value.
-    for (int i = 0; i < width; ++i) buffer[i] = ' ';
-    set_insert_mode(0);
-  }
-  if (g_ui.insert_mode) {
-    std::memmove(buffer + *n + 1, buffer + *n, static_cast<size_t>(width - *n - 1));
-    buffer[*n] = ch;
-  } else {
-    buffer[*n] = ch;
-    if (is_digit(buffer[0])) apply_separators(tag, n);
-  }
-  if (*n >= width - 1) {
-    if (g_settings.auto_advance == 'Y') return 1;
-  } else {
-    ++*n;
-  }
-  return 0;
+  for (int i = 0; i < g_entry.field.width; ++i)
+    put_char(line.row, line.column + i, static_cast<uint8_t>(g_entry.field.text[i]));
+  put_char(line.row, line.column + g_entry.field.width, ' ');
 }
 
 // One editing key at place n; returns the key when it ends the entry.
 KeyCode apply_editing_key(KeyCode key, int* n) {
-  char* buffer = g_entry.buffer;
-  int width = g_entry.width;
+  char* buffer = g_entry.field.text;
+  int width = g_entry.field.width;
   int last = width - 1;
   switch (key) {
     case kKeyBackspace:
-      if (*n > 0) --*n;
-      buffer[*n] = ' ';
+      rub_out_character(&g_entry.field, n);
       return 0;
     case kKeyLeft:
       if (*n > 0) --*n;
@@ -303,87 +168,6 @@ KeyCode apply_editing_key(KeyCode key, int* n) {
   }
   beep();
   return 0;
-}
-
-// Blanks the characters of the set from the end of the text back to the
-// first other character, never before place first.
-void blank_tail(char* text, int first, const char* set) {
-  for (int i = static_cast<int>(std::strlen(text)) - 1; i >= first && contains(set, text[i]); --i)
-    text[i] = ' ';
-}
-
-// Stores the edited text by kind. 0, storing nothing, when the number does
-// not fit the line: wider than its field once normalised, or outside the
-// range of its slot (a figure is never stored as a different one).
-int store_value(const LineRecord& line, char kind) {
-  uint8_t* value = line.value;
-  if (!value) return 1;
-  char* text = g_entry.buffer;
-  int32_t number = 0;
-  switch (kind) {
-    case '$':
-    case '%':
-    case '@':
-    case 'X':
-    case 'Z':
-      normalise_amount_text(text, kind);
-      if (text[0] == '*') return 0;
-      if (!parse_number_within(text, kind, INT32_MIN, INT32_MAX, &number)) return 0;
-      store_int32(value, number);
-      break;
-    case 'A':
-      blank_tail(text, 0, "_ -/");
-      std::memcpy(value, text, static_cast<size_t>(g_entry.width));
-      value[g_entry.width] = 0;
-      break;
-    case 'B':
-    case 'Y':
-      value[0] = static_cast<uint8_t>(text[0]);
-      break;
-    case 'I':
-      blank_tail(text, 1, "_ ");
-      right_justify(text);
-      if (!parse_number_within(text, kind, INT16_MIN, INT16_MAX, &number)) return 0;
-      store_int16(value, number);
-      break;
-    default:
-      right_justify(text);
-      if (!parse_number_within(text, kind, INT32_MIN, INT32_MAX, &number)) return 0;
-      store_int32(value, number);
-      break;
-  }
-  return 1;
-}
-
-// Adds one to the dollars that end at place i; a sign or "$" in front of
-// them gives way by one place. 0 when the new digit has no room.
-int carry_dollar(char* text, int i) {
-  for (; i >= 0; --i) {
-    char c = text[i];
-    if (c >= '0' && c <= '8') {
-      text[i] = static_cast<char>(c + 1);
-      return 1;
-    }
-    if (c == '9') {
-      text[i] = '0';
-      continue;
-    }
-    if (c == ' ') {
-      text[i] = '1';
-      return 1;
-    }
-    if (i > 0 && text[i - 1] == ' ') {
-      text[i - 1] = c;
-      text[i] = '1';
-      return 1;
-    }
-    return 0;
-  }
-  return 0;
-}
-
-void fill_overflow(char* text, int length) {
-  for (int i = 0; i < length; ++i) text[i] = '*';
 }
 
 // --- checks of menu-form values ---------------------------------------------
@@ -464,8 +248,8 @@ int check_destination(int page, int line) {
 int check_choice(char low, char high) {
   char kept[kEditBufferSize];
   int n = 0;
-  for (int i = 0; i < g_entry.width; ++i) {
-    char c = g_entry.buffer[i];
+  for (int i = 0; i < g_entry.field.width; ++i) {
+    char c = g_entry.field.text[i];
     if (c != ' ' && c != '_') kept[n++] = c;
   }
   if (n == 1 && kept[0] >= low && kept[0] <= high) return 1;
@@ -477,8 +261,8 @@ int check_choice(char low, char high) {
 // highest (none is 0).
 int check_number_up_to(int highest) {
   int number = 0;
-  for (int i = 0; i < g_entry.width; ++i) {
-    char c = g_entry.buffer[i];
+  for (int i = 0; i < g_entry.field.width; ++i) {
+    char c = g_entry.field.text[i];
     if (c == ' ' || c == '_') continue;
     if (!is_digit(c) || number > highest) {
       show_message(kMsgInvalidValue);
@@ -556,7 +340,10 @@ int read_field_keys(const LineRecord& record, char kind, uint8_t flags, uint8_t 
     char ch;
     if (stored_character(key, kind, &ch)) {
       *changed = true;
-      if (type_character(ch, record.label, n)) return kKeyTab;
+      g_entry.field.insert_mode = g_ui.insert_mode;
+      int typed = type_character(&g_entry.field, ch, record.label, n, g_settings.auto_advance);
+      if (typed & kTypedReplaced) set_insert_mode(0);
+      if (typed & kTypedFull) return kKeyTab;
       continue;
     }
     if (key_kind != kClassEditing) {
@@ -599,12 +386,12 @@ int edit_field(int line) {
   int width = record.width < kEditBufferSize ? record.width : kEditBufferSize - 1;
   record.width = static_cast<uint8_t>(width);
   char kind = kind_letter(record.kind);
-  g_entry.width = width;
+  g_entry.field.width = width;
   for (int i = 0; i < width; ++i) {
     uint8_t c = read_char_at(record.row, record.column + i);
-    g_entry.buffer[i] = c == 0 ? ' ' : static_cast<char>(c);
+    g_entry.field.text[i] = c == 0 ? ' ' : static_cast<char>(c);
   }
-  g_entry.buffer[width] = 0;
+  g_entry.field.text[width] = 0;
 
   uint8_t editing_attr = (record.kind & kKindHighlighted) ? g_attrs.highlight : g_attrs.key_label;
   show_cursor();
@@ -618,13 +405,13 @@ int edit_field(int line) {
     // A number that does not fit is refused, and the field is read again
     // with the text as typed.
     char typed[kEditBufferSize];
-    std::memcpy(typed, g_entry.buffer, sizeof typed);
-    if (store_value(record, kind)) {
+    std::memcpy(typed, g_entry.field.text, sizeof typed);
+    if (store_value(record, kind, &g_entry.field)) {
       g_entry.stored = 1;
       break;
     }
     if (leaves_unchecked(result)) break;
-    std::memcpy(g_entry.buffer, typed, sizeof typed);
+    std::memcpy(g_entry.field.text, typed, sizeof typed);
     show_message(kMsgInvalidValue);
     n = 0;
   }
@@ -686,15 +473,6 @@ KeyCode edit_screen(int form, int page, int start_line) {
   }
 }
 
-int page_of_line(int form, int line) {
-  if (!valid_form(form)) return 0;
-  int count = g_catalog[form].page_count;
-  if (count > kMaxPages) count = kMaxPages;
-  for (int page = 1; page <= count; ++page)
-    if (on_page(form, page, line)) return page;
-  return count;
-}
-
 int first_input_line(int form, int page) {
   PageRange range = page_range(form, page);
   int count = line_count(form);
@@ -754,50 +532,3 @@ int previous_page(int form, int page) {
   return first_input_line(form, target);
 }
 
-void normalise_amount_text(char* text, char kind_letter) {
-  int length = static_cast<int>(std::strlen(text));
-  if (length == 0) return;
-  right_justify(text);
-  if (text[length - 1] == ' ') {
-    if (kind_letter != 'Z' && kind_letter != '@') return;
-    text[length - 1] = '0';
-  }
-  int point = find_char(text, 0, '.');
-  int decimals = point < 0 ? -1 : length - 1 - point;
-
-  if (kind_letter == 'X') {
-    if (point < 0) {
-      if (shift_left(text, 1) < 0) {
-        fill_overflow(text, length);
-        return;
-      }
-      text[length - 1] = '.';
-    } else if (decimals > 0) {
-      shift_right(text, decimals);
-    }
-    return;
-  }
-
-  if (decimals > 2) {
-    // Digits beyond the cents are dropped, and such a value is kept as typed.
-    shift_right(text, decimals - 2);
-    return;
-  }
-  static const char* const kEndings[3] = {"00", "0", ""};
-  const char* ending = point < 0 ? ".00" : kEndings[decimals];
-  int missing = static_cast<int>(std::strlen(ending));
-  if (shift_left(text, missing) < 0) {
-    fill_overflow(text, length);
-    return;
-  }
-  std::memcpy(text + length - missing, ending, static_cast<size_t>(missing));
-
-  if (g_settings.rounding != 'Y' || (kind_letter != '$' && kind_letter != 'Z')) return;
-  point = length - 3;
-  if (text[point + 1] >= '5' && text[point + 1] <= '9' && !carry_dollar(text, point - 1)) {
-    fill_overflow(text, length);
-    return;
-  }
-  text[point + 1] = '0';
-  text[point + 2] = '0';
-}

@@ -1,17 +1,13 @@
-// The field entry editor: typing one line's value in place on the screen and
-// storing it by kind, the fill-in loop over the input lines of a menu-form
+// The field entry editor: typing one line's value in place on the screen (the
+// rules of which key stores what, and the storing by kind, are the store's
+// line typing), the fill-in loop over the input lines of a menu-form
 // page with its checks of directories and setup values, and the movement
 // between input lines and pages that the form editor shares.
 #pragma once
 #include <cstdint>
 
 #include "platform/keys.h"
-
-// The widest field plus its NUL.
-constexpr int kEditBufferSize = 128;
-
-// Fields this wide or wider take Tab, Shift-Tab, Home and End as editing keys.
-constexpr int kWideFieldWidth = 30;
+#include "store/line_typing.h"
 
 // Where the insert-mode indicator stands on the status row.
 constexpr int kInsertRow = 24;
@@ -20,8 +16,7 @@ constexpr int kInsertColumn = 65;
 // The field being typed, one character per screen column; after edit_field
 // returns it holds the text last drawn in the field.
 struct EntryState {
-  char buffer[kEditBufferSize];
-  int width;
+  TypedField field;  // its insert_mode is copied from g_ui as each key is typed
   // Set by a screen whose values are dropped when it is left by one of these
   // keys (0 = none): edit_field and edit_screen return such a key without
   // checking the field's value, and a number that does not fit is left
@@ -49,9 +44,6 @@ int edit_field(int line);
 // the last-field exit.
 KeyCode edit_screen(int form, int page, int start_line = -1);
 
-// The first page whose line range holds the line, at most the page count.
-int page_of_line(int form, int line);
-
 // Movement over input lines; each returns a line of the form.
 int first_input_line(int form, int page);
 int last_input_line(int form, int page);
@@ -61,9 +53,3 @@ int next_row_line(int form, int page, int line);
 // The first input line of the following (preceding) page, wrapping round.
 int next_page(int form, int page);
 int previous_page(int form, int page);
-
-// Brings an edited amount of kind $, %, Z, @ or X into the fixed-point text
-// that parse_number reads: right-justified, with the point and decimals of
-// its kind, rounded when the rounding setting asks; all "*" when it cannot
-// fit the field.
-void normalise_amount_text(char* text, char kind_letter);

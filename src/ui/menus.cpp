@@ -27,10 +27,6 @@ constexpr int kFieldBufferSize = 192;  // widest field plus an overlong number
 constexpr uint8_t kClassMenu = 2;
 constexpr uint8_t kClassMenuKey = 3;
 
-// One-character texts for the codes that stand for themselves.
-char g_single_chars[256][2];
-bool g_single_chars_ready = false;
-
 // Texts of the pick slots; a slot's record points at its own entry.
 char g_pick_slot_texts[kPickSlotCount][kPickTitleWidth + 1];
 char g_empty_text[1] = {0};
@@ -375,20 +371,6 @@ void draw_description(int form) {
 }
 
 }  // namespace
-
-const char* expand_word(int code) {
-  if ((code >= 1 && code <= kLastLowWord) || (code >= kFirstHighWord && code <= kLastHighWord))
-    return dictionary_word(code);
-  if (code <= 0 || code > 255) return "";
-  if (!g_single_chars_ready) {
-    for (int c = 0; c < 256; ++c) {
-      g_single_chars[c][0] = static_cast<char>(c);
-      g_single_chars[c][1] = 0;
-    }
-    g_single_chars_ready = true;
-  }
-  return g_single_chars[code];
-}
 
 void draw_texts(int form, int page) {
   if (form < 0 || form >= kFormCount) return;

@@ -28,9 +28,6 @@ extern uint8_t g_pick_marks[kFormCount];
 
 void draw_screen(int form, int page, int full);
 void draw_texts(int form, int page);
-// The dictionary word of a code, or the one-character text of a code that has
-// no word; "" for 0 and codes beyond 255.
-const char* expand_word(int code);
 void draw_item(int item, uint8_t attribute);
 
 // Item navigation over the records of a page of the menu form.

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "settings/settings.h"
 
 AttributeSet g_attrs = {0x17, 0x17, 0x1F, 0x17, 0x1B, 0x1B, 0x3F, 0x30, 0x3F, 0x71, 0x0F};
 
@@ -88,6 +89,41 @@ void set_default_attributes(char display_kind) {
   else
     g_attrs = AttributeSet{0x17, 0x17, 0x1F, 0x17, 0x1B, 0x1B, 0x3F, 0x30, 0x3F, 0x71, 0x0F};
 }
+
+AttributeSet attributes_from_colours(const uint8_t* c) {
+  AttributeSet a;
+  const uint8_t screen_number = c[kColourScreenBackground] >= 8 ? c[kColourScreenBackground] - 8 : c[kColourScreenBackground];
+  const uint8_t menu_number = c[kColourMenuBackground] >= 8 ? c[kColourMenuBackground] - 8 : c[kColourMenuBackground];
+  const uint8_t screen = static_cast<uint8_t>(screen_number << 4);
+  const uint8_t menu = static_cast<uint8_t>(menu_number << 4);
+  a.normal = static_cast<uint8_t>(c[kColourNormal] + screen);
+  a.clear = static_cast<uint8_t>(screen + 7);
+  a.emphasis = static_cast<uint8_t>(c[kColourEmphasis] + screen);
+  a.value = static_cast<uint8_t>(c[kColourValue] + screen);
+  a.message = static_cast<uint8_t>(c[kColourMessage] + screen);
+  a.title = static_cast<uint8_t>(c[kColourTitle] + screen);
+  a.box = static_cast<uint8_t>(c[kColourBox] + menu);
+  a.menu = static_cast<uint8_t>(c[kColourMenuText] + menu);
+  a.menu_key = static_cast<uint8_t>(c[kColourMenuKey] + menu);
+  a.key_label = static_cast<uint8_t>(((c[kColourValue] & 0x07) << 4) | screen_number);
+  a.highlight = menu_number != 0 ? static_cast<uint8_t>(c[kColourMenuKey] & 0x0F) : 0x70;
+  return a;
+}
+
+namespace {
+
+char screen_display_kind() { return g_ui.display_kind; }
+
+void screen_colours_set(int defaults) {
+  if (defaults)
+    set_default_attributes(g_ui.display_kind == 'M' ? 'M' : 'C');
+  else
+    g_attrs = attributes_from_colours(g_settings.colours);
+}
+
+}  // namespace
+
+const SettingsNotice kScreenSettingsNotice = {screen_display_kind, screen_colours_set};
 
 void put_char(int row, int column, uint8_t character) {
   if (!on_screen(row, column)) return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/keys.h"
+#include "settings/settings.h"
 
 struct AttributeSet {
   uint8_t normal;
@@ -54,6 +55,14 @@ extern const char* const kKeyLabels[kLabelCount];  // six characters each
 
 // Sets g_attrs to the defaults of the display kind ('M' or 'C').
 void set_default_attributes(char display_kind);
+
+// The attributes that the colour numbers of the options file (E-record
+// order) give.
+AttributeSet attributes_from_colours(const uint8_t* colours);
+
+// The screen's answers to the settings (g_settings_notice): the display kind
+// of g_ui, and g_attrs following the colours. Start-up installs it.
+extern const SettingsNotice kScreenSettingsNotice;
 
 void put_char(int row, int column, uint8_t character);
 void put_char_repeat(int row, int column, uint8_t character, int count);

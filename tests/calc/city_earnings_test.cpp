@@ -10,8 +10,9 @@
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
 #include "calc/main_form_fixture.h"
-#include "calc/result_cells.h"
 #include "form_lines.h"
+#include "money/money.h"
+#include "store/result_cells.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(CityEarnings, ThePeriodGivesTheMonthsThatProrateTheExclusion) {
 
 // The rounding setting makes the prorated exclusion whole dollars.
 TEST_F(CityEarnings, TheProratedExclusionIsRounded) {
-  g_settings.rounding = 'Y';
+  g_money_settings.rounding = 'Y';
   set_line_amount(n::nyc_e_wages, 1500000);
   set_line_text(n::nyc_e_from, "01/01/93");
   set_line_text(n::nyc_e_to, "02/13/93");

@@ -9,8 +9,8 @@
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
 #include "calc/main_form_fixture.h"
-#include "calc/result_cells.h"
 #include "form_lines.h"
+#include "store/result_cells.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "calc/lines.h"
-#include "calc/result_cells.h"
+#include "money/money.h"
 #include "platform/dosfs.h"
-#include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/result_cells.h"
 #include "support/started_program.h"
 
 class MainFormTest : public ::testing::Test {
@@ -37,7 +37,7 @@ class MainFormTest : public ::testing::Test {
     g_active.page_holder = 0;
     g_store.resident_definition = -1;
     clear_result_cells(&g_results);
-    g_settings.rounding = 'N';
+    g_money_settings.rounding = 'N';
     load_form(main_form);
     init_form_data(main_form);
     CopyEntry& main = g_copies.entries[0];

@@ -9,9 +9,9 @@
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
 #include "calc/main_form_fixture.h"
-#include "calc/result_cells.h"
 #include "form_lines.h"
-#include "settings/settings.h"
+#include "money/money.h"
+#include "store/result_cells.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ TEST_F(Penalty, ShortMethodPenaltyAndEarlyPaymentReduction) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.payment_date) + c.rounding);
-    g_settings.rounding = c.rounding;
+    g_money_settings.rounding = c.rounding;
     owe(c.underpayment, 200000, 0);
     set_line_text(f11::pen_payment_5_date, c.payment_date);
     set_flags(f11::sm_date_paid, c.protected_date ? 0x80 : 0);
@@ -153,7 +153,7 @@ TEST_F(Penalty, ShortMethodPenaltyAndEarlyPaymentReduction) {
       EXPECT_EQ(text(f11::sm_date_paid), text(f11::pen_payment_5_date));
     }
   }
-  g_settings.rounding = 'N';
+  g_money_settings.rounding = 'N';
 }
 
 struct ColumnExpect {

@@ -9,6 +9,7 @@
 
 #include "calc/recalc.h"
 #include "editor/return_fixture.h"
+#include "money/money.h"
 
 namespace return_test {
 namespace {
@@ -97,7 +98,7 @@ TEST_P(RecalcTotal, CarriesTheTotalToTheParentLine) {
   const Total& t = GetParam();
   make_nested_statements(t.inner ? 2 : 1);
   int statement = t.inner ? 2 : 1;
-  g_settings.rounding = t.rounding;
+  g_money_settings.rounding = t.rounding;
   if (t.inner) {
     set_statement_row(1, ref::f17::item_1_description, "", ref::f17::item_1_amount, 777);
   } else {

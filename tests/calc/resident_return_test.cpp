@@ -6,10 +6,11 @@
 #include "calc/form_calcs.h"
 #include "calc/lines.h"
 #include "calc/main_form_fixture.h"
-#include "calc/result_cells.h"
 #include "form_lines.h"
+#include "money/money.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
+#include "store/result_cells.h"
 
 namespace {
 
@@ -311,7 +312,7 @@ TEST_F(ResidentReturn, GiftsAreWholeDollarsWhateverTheRoundingSetting) {
     set_line_amount(f1::contributions, c[0]);
     calculate_resident_return();
     EXPECT_EQ(line_amount(f1::contributions), c[1]);
-    EXPECT_EQ(g_settings.rounding, 'N');
+    EXPECT_EQ(g_money_settings.rounding, 'N');
   }
 }
 

@@ -14,17 +14,17 @@
 
 #include "calc/schedules.h"
 #include "calc/tax_rules.h"
-#include "settings/settings.h"
+#include "money/money.h"
 
 namespace {
 
 class TaxRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_rounding_ = g_settings.rounding;
-    g_settings.rounding = 'N';
+    saved_rounding_ = g_money_settings.rounding;
+    g_money_settings.rounding = 'N';
   }
-  void TearDown() override { g_settings.rounding = saved_rounding_; }
+  void TearDown() override { g_money_settings.rounding = saved_rounding_; }
 
  private:
   char saved_rounding_ = 'N';
@@ -94,10 +94,10 @@ TEST_F(TaxRulesTest, tax_from_schedule_matches_hand_worked_taxes) {
   };
   for (const ScheduleCase& c : cases) {
     SCOPED_TRACE(c.why);
-    g_settings.rounding = c.rounding;
+    g_money_settings.rounding = c.rounding;
     EXPECT_EQ(tax_from_schedule(c.income, c.kind, c.status), c.tax)
         << c.kind << " status " << c.status << " income " << c.income;
-    EXPECT_EQ(g_settings.rounding, c.rounding) << "the setting is left as it was";
+    EXPECT_EQ(g_money_settings.rounding, c.rounding) << "the setting is left as it was";
   }
 }
 
@@ -187,7 +187,7 @@ TEST_F(TaxRulesTest, itemized_adjustment_phases_in_from_each_threshold) {
       {'2', 48000000, 1234567, 'N', 339506},
   };
   for (const Case& c : cases) {
-    g_settings.rounding = c.rounding;
+    g_money_settings.rounding = c.rounding;
     EXPECT_EQ(itemized_adjustment(c.agi, c.deductions, c.status), c.adjustment)
         << "status " << c.status << " agi " << c.agi << " rounding " << c.rounding;
   }
@@ -222,7 +222,7 @@ TEST_F(TaxRulesTest, household_credit_brackets_include_their_bound) {
       {'3', 2800000, 1, 'N', 'N', 2000},  // ($35 + $5) / 2
   };
   for (const CreditCase& c : cases) {
-    g_settings.rounding = c.rounding;
+    g_money_settings.rounding = c.rounding;
     EXPECT_EQ(household_credit(c.agi, c.exemptions, c.status, c.claimed), c.credit)
         << "status " << c.status << " agi " << c.agi << " exemptions " << c.exemptions
         << " rounding " << c.rounding;
@@ -248,7 +248,7 @@ TEST_F(TaxRulesTest, city_household_credit_brackets_exclude_their_bound) {
       {'3', 1600000, 1, 'N', 'Y', 1300},  // $12.50 rounds up
   };
   for (const CreditCase& c : cases) {
-    g_settings.rounding = c.rounding;
+    g_money_settings.rounding = c.rounding;
     EXPECT_EQ(city_household_credit(c.agi, c.exemptions, c.status, c.claimed, 'Y'), c.credit)
         << "status " << c.status << " agi " << c.agi << " exemptions " << c.exemptions
         << " rounding " << c.rounding;

@@ -110,12 +110,12 @@ TEST_F(Calculator, StoresTheResultOfASessionIntoAnAmountLine) {
       {"E blanks the entry", typed("9E1\n") + std::vector<KeyCode>{kKeyF9}, 'N', 0, 100},
   };
   for (const Session& s : sessions) {
-    g_settings.rounding = s.rounding;
+    g_money_settings.rounding = s.rounding;
     set_main_amount(kLine, s.before);
     g_keys.assign(s.keys.begin(), s.keys.end());
     calculator_on_line(1, kLine);
     EXPECT_EQ(main_amount(kLine), s.after) << s.name;
-    EXPECT_EQ(g_settings.rounding, s.rounding) << s.name;
+    EXPECT_EQ(g_money_settings.rounding, s.rounding) << s.name;
   }
 }
 
@@ -182,7 +182,7 @@ TEST_F(Calculator, ItsClosingKeysCloseItWhateverItsFieldsBecame) {
       {"an amount field too narrow for the typed figure", kKindDollar, 4, nullptr, "12345"},
   };
   const KeyCode closing[] = {kKeyEsc, kKeyF10, kKeyF9};
-  g_settings.rounding = 'Y';
+  g_money_settings.rounding = 'Y';
   g_fake_console.fallback_limit = 100;
   for (const auto& d : damages) {
     for (KeyCode key : closing) {
@@ -198,7 +198,7 @@ TEST_F(Calculator, ItsClosingKeysCloseItWhateverItsFieldsBecame) {
       EXPECT_TRUE(g_keys.empty()) << d.what << " " << key;
       // F9 stores the line's value rounded; Esc and F10 store nothing.
       EXPECT_EQ(main_amount(kLine), key == kKeyF9 ? 800 : 750) << d.what << " " << key;
-      EXPECT_EQ(g_settings.rounding, 'Y');
+      EXPECT_EQ(g_money_settings.rounding, 'Y');
       g_catalog[kMenuForm].copy_count = 0;  // the good file again
     }
   }

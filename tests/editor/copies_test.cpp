@@ -109,7 +109,7 @@ TEST_P(CopiesRefusal, ShowsTheLastMessageThatApplies) {
     g_copies.last_copy = kMaxCopies - 1;
   }
   g_copies.entries[0].chain_depth = static_cast<uint8_t>(c.parent_depth);
-  std::strcpy(g_settings.temp_dir, c.temp_dir);
+  std::strcpy(g_work_file.temp_dir, c.temp_dir);
   uint16_t last = g_copies.last_copy;
   g_ui.message_pending = 0;
   clear_window(0, 24, 1, 24, 80);
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(All, CopiesRefusal, ::testing::ValuesIn(kRefusals),
 // refusal that applies is the one given, as the editor shows it.
 TEST_F(Copies, TheStoreGivesARefusalBackWithoutDrawing) {
   g_copies.entries[0].chain_depth = 9;
-  std::strcpy(g_settings.temp_dir, "Q:\\");
+  std::strcpy(g_work_file.temp_dir, "Q:\\");
   g_ui.message_pending = 0;
   clear_window(0, 24, 1, 24, 80);
   MessageCode refusal = 0;

@@ -3,6 +3,7 @@
 // everything attached to it.
 #include "screens/file_maintenance_menu.h"
 #include "editor/return_fixture.h"
+#include "files/return_identity.h"
 #include "store/copy_table.h"
 
 namespace return_test {

@@ -12,17 +12,18 @@
 #include <vector>
 
 #include "calc/lines.h"
-#include "calc/result_cells.h"
 #include "editor/copies.h"
 #include "editor/editor_state.h"
 #include "files/return_identity.h"
 #include "form_lines.h"
+#include "money/money.h"
 #include "platform/console.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/result_cells.h"
 #include "store/store_fixture.h"
 #include "support/fake_console.h"
 #include "support/started_program.h"
@@ -63,9 +64,9 @@ class ReturnFixture : public ::testing::Test {
     std::strcpy(g_store.screens_file_name, "NYSCRN1.S93");
     std::strcpy(g_work_file.path, dir_.dos("TEMP!.S93").c_str());
     g_work_file.file = nullptr;
-    g_settings.work_file_mode = 1;
-    std::strcpy(g_settings.temp_dir, "C:\\");
-    g_settings.rounding = 'N';
+    g_work_file.mode = 1;
+    std::strcpy(g_work_file.temp_dir, "C:\\");
+    g_money_settings.rounding = 'N';
     g_settings.auto_advance = 'N';
     set_default_attributes('C');
     reset_console_screen();

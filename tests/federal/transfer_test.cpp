@@ -11,10 +11,10 @@
 
 #include "calc/lines.h"
 #include "federal/transfer.h"
-#include "federal/transfer_area.h"
 #include "files/return_identity.h"
 #include "files/return_memory.h"
 #include "form_lines.h"
+#include "money/money.h"
 #include "r93_text.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
@@ -23,6 +23,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/message_codes.h"
+#include "store/transfer_area.h"
 #include "support/fake_console.h"
 #include "support/started_program.h"
 
@@ -69,8 +70,8 @@ class Transfer : public ::testing::Test {
     directory_ = dos;
     std::strcpy(g_work_file.path, (directory_ + "\\TEMP!.S93").c_str());
     g_work_file.file = nullptr;
-    g_settings.work_file_mode = 1;
-    g_settings.rounding = 'N';
+    g_work_file.mode = 1;
+    g_money_settings.rounding = 'N';
   }
   void TearDown() override {
     if (g_work_file.file) dos_close(g_work_file.file);

@@ -18,9 +18,6 @@
 #include <vector>
 
 #include "app/program.h"
-#include "calc/result_cells.h"
-#include "screens/return_list.h"
-#include "screens/return_dialogs.h"
 #include "files/return_file.h"
 #include "files/return_identity.h"
 #include "files/return_memory.h"
@@ -28,11 +25,14 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
+#include "screens/return_dialogs.h"
+#include "screens/return_list.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/result_cells.h"
 #include "store/store_fixture.h"
 #include "support/fake_console.h"
 #include "support/started_program.h"
@@ -222,7 +222,7 @@ class FilesTest : public ::testing::Test {
     set_default_attributes('C');
     g_ui.message_pending = 0;
     g_critical_error_hook = critical_error_handler;
-    g_program.last_device_error = 255;
+    g_program_place.last_device_error = 255;
 
     ASSERT_EQ(copy_program_files(dir_.host_root(), {"NYSCRN1.S93"}), 1);
     install_forms(dir_, {{1, main_form_definition()},
@@ -234,14 +234,14 @@ class FilesTest : public ::testing::Test {
     load_form(kMenuForm);
 
     copy_text(g_settings.data_dir, data_dir().c_str(), kDirectoryWidth);
-    copy_text(g_settings.temp_dir, data_dir().c_str(), kDirectoryWidth);
+    copy_text(g_work_file.temp_dir, data_dir().c_str(), kDirectoryWidth);
     copy_text(g_settings.federal_data_dir, data_dir().c_str(), kDirectoryWidth);
     g_settings.sort_order = '2';
     g_settings.show_descriptions = 'Y';
     g_settings.auto_advance = 'N';
-    g_settings.rounding = 'N';
-    g_settings.work_file_mode = 2;
-    make_path(g_work_file.path, g_settings.temp_dir, kWorkFileName, kWorkFileExtension);
+    g_money_settings.rounding = 'N';
+    g_work_file.mode = 2;
+    make_path(g_work_file.path, g_work_file.temp_dir, kWorkFileName, kWorkFileExtension);
     g_work_file.file = dos_open(g_work_file.path, "w+b");
     g_return_directory.stale = 1;
     g_return_directory.count = 0;

@@ -16,6 +16,7 @@
 #include "form_lines.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
+#include "platform/screen_words.h"
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"

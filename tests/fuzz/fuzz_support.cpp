@@ -83,9 +83,9 @@ FuzzRun::FuzzRun() {
   }
   initialise_program(nullptr);
   copy_text(g_settings.data_dir, g_fuzz_dos_dir, kDirectoryWidth);
-  copy_text(g_settings.temp_dir, g_fuzz_dos_dir, kDirectoryWidth);
+  copy_text(g_work_file.temp_dir, g_fuzz_dos_dir, kDirectoryWidth);
   copy_text(g_settings.federal_data_dir, g_fuzz_dos_dir, kDirectoryWidth);
-  make_path(g_work_file.path, g_settings.temp_dir, "TEMP!", ".S93");
+  make_path(g_work_file.path, g_work_file.temp_dir, "TEMP!", ".S93");
   reset_return();
 }
 

@@ -7,19 +7,18 @@
 
 #include "money/money.h"
 #include "platform/dosfs.h"
-#include "settings/settings.h"
 
 namespace {
 
 class Rounding : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = g_settings.rounding; }
-  void TearDown() override { g_settings.rounding = saved_; }
+  void SetUp() override { saved_ = g_money_settings.rounding; }
+  void TearDown() override { g_money_settings.rounding = saved_; }
   char saved_ = 'N';
 };
 
 TEST_F(Rounding, WholeDollarsHalfAwayFromZeroWhenOn) {
-  g_settings.rounding = 'Y';
+  g_money_settings.rounding = 'Y';
   struct Case {
     Amount in, out;
   } cases[] = {{12350, 12400}, {12349, 12300}, {-12350, -12400}, {-12349, -12300},
@@ -30,13 +29,13 @@ TEST_F(Rounding, WholeDollarsHalfAwayFromZeroWhenOn) {
 
 TEST_F(Rounding, UnchangedUnlessSettingIsY) {
   for (char setting : {'N', 'y', ' ', '\0'}) {
-    g_settings.rounding = setting;
+    g_money_settings.rounding = setting;
     for (Amount a : {12350, -12349, 1, INT32_MIN}) EXPECT_EQ(round_amount(a), a) << setting;
   }
 }
 
 TEST_F(Rounding, ApplyRateRoundsToCentThenDollarsWhenOn) {
-  g_settings.rounding = 'N';
+  g_money_settings.rounding = 'N';
   struct Case {
     Amount amount;
     Rate rate;
@@ -47,7 +46,7 @@ TEST_F(Rounding, ApplyRateRoundsToCentThenDollarsWhenOn) {
   for (const Case& c : cases)
     EXPECT_EQ(apply_rate(c.amount, c.rate), c.out) << c.amount << " x " << c.rate;
 
-  g_settings.rounding = 'Y';
+  g_money_settings.rounding = 'Y';
   EXPECT_EQ(apply_rate(100000, 755), 7600);  // 75.50 -> 76.00
   EXPECT_EQ(apply_rate(100000, 745), 7500);  // 74.50 -> 75.00
   EXPECT_EQ(apply_rate(100000, 744), 7400);  // 74.40 -> 74.00

@@ -13,6 +13,7 @@
 #include "editor/return_fixture.h"
 #include "form_lines.h"
 #include "platform/bytes.h"
+#include "platform/screen_words.h"
 #include "print/print_engine.h"
 #include "print/print_options.h"
 #include "print/print_output.h"

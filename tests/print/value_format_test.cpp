@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "money/money.h"
 #include "platform/bytes.h"
 #include "print/value_format.h"
-#include "settings/settings.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ std::string printed(const Case& c) {
   if (c.text) std::memcpy(value, c.text, std::strlen(c.text) + 1);
   else if (c.kind == 'I') put_u16le(value, static_cast<uint16_t>(c.number));
   else put_u32le(value, static_cast<uint32_t>(c.number));
-  g_settings.rounding = c.rounding;
+  g_money_settings.rounding = c.rounding;
   char out[kFieldTextSize];
   format_value(c.kind, c.width, value, out);
-  g_settings.rounding = 'N';
+  g_money_settings.rounding = 'N';
   return out;
 }
 
@@ -83,7 +83,7 @@ TEST(InsertThousands, SeparatesEachGroupAndGrowsByOneAtLeast) {
       {"   -1234.00", "   -1,234.00"},
       {"      ", "       "},
   };
-  g_settings.rounding = 'N';
+  g_money_settings.rounding = 'N';
   for (const Sep& c : kCases) {
     char text[kFieldTextSize];
     std::strcpy(text, c.in);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "money/money.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
@@ -57,7 +58,11 @@ class SettingsTest : public ::testing::Test {
     map_drive('C', root_.c_str());
     use_program_drive('C', "C:\\PROG");
     std::memset(&g_settings, 0, sizeof g_settings);
+    g_money_settings.rounding = 0;
+    g_work_file.mode = 0;
+    std::memset(g_work_file.temp_dir, 0, sizeof g_work_file.temp_dir);
     std::memset(&g_attrs, 0, sizeof g_attrs);
+    g_settings_notice = kScreenSettingsNotice;
     g_ui.display_kind = 'C';
     g_work_file.file = nullptr;
     g_work_file.path[0] = '\0';
@@ -73,8 +78,8 @@ class SettingsTest : public ::testing::Test {
   }
 
   void use_program_drive(char letter, const char* directory) {
-    g_program.program_drive = letter - 'A';
-    std::strcpy(g_program.program_directory, directory);
+    g_program_place.program_drive = letter - 'A';
+    std::strcpy(g_program_place.program_directory, directory);
   }
 
   // Loads an options file with these contents through the DOS layer.
@@ -149,14 +154,17 @@ TEST_F(SettingsTest, AFileWithOnlyADataDirectoryChangesOnlyThatDirectory) {
   default_settings();
   Settings before;
   std::memcpy(&before, &g_settings, sizeof before);
+  const char rounding_before = g_money_settings.rounding;
+  const std::string temp_dir_before = g_work_file.temp_dir;
   AttributeSet attrs_before = g_attrs;
   // Carriage returns, empty lines and unknown keys are passed over.
   load_text("Zunknown record\r\n\r\nBC:\\ELSEWHERE\r\n");
 
   EXPECT_STREQ(g_settings.data_dir, "C:\\ELSEWHERE");
   std::strcpy(before.data_dir, "C:\\ELSEWHERE");
-  before.work_file_mode = g_settings.work_file_mode;
   EXPECT_EQ(std::memcmp(&before, &g_settings, sizeof before), 0);
+  EXPECT_EQ(g_money_settings.rounding, rounding_before);
+  EXPECT_EQ(g_work_file.temp_dir, temp_dir_before);
   EXPECT_EQ(std::memcmp(&attrs_before, &g_attrs, sizeof g_attrs), 0);
 }
 
@@ -186,7 +194,7 @@ TEST_F(SettingsTest, WorkFileModeFollowsTheDataAndTemporaryDrives) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.records);
     load_text(c.records);
-    EXPECT_EQ(g_settings.work_file_mode, c.mode);
+    EXPECT_EQ(g_work_file.mode, c.mode);
   }
 }
 
@@ -210,11 +218,11 @@ TEST_F(SettingsTest, DefaultsWithoutFederalOptionsFollowTheProgramDrive) {
     use_program_drive(c.drive, c.program_directory);
     default_settings();
     EXPECT_STREQ(g_settings.data_dir, c.data);
-    EXPECT_STREQ(g_settings.temp_dir, c.temp);
+    EXPECT_STREQ(g_work_file.temp_dir, c.temp);
     EXPECT_STREQ(g_settings.print_dir, c.print);
     EXPECT_STREQ(g_settings.federal_data_dir, c.program_directory);
     EXPECT_STREQ(g_settings.federal_program_dir, c.program_directory);
-    EXPECT_EQ(g_settings.work_file_mode, 2);  // the host disk is large
+    EXPECT_EQ(g_work_file.mode, 2);  // the host disk is large
   }
   EXPECT_STREQ(g_settings.printer.print_options, "11NN1YNYYNN1YYN1Y");
   EXPECT_STREQ(g_settings.title_tag, "00000");
@@ -248,7 +256,7 @@ TEST_F(SettingsTest, FederalOptionsGiveTheFederalDataDirectory) {
     EXPECT_EQ(std::string(g_settings.preparer_name), padded("JANE DOE", 30));
     // The module's own directories are still the program directory.
     EXPECT_STREQ(g_settings.data_dir, "C:\\PROG");
-    EXPECT_STREQ(g_settings.temp_dir, "C:\\PROG");
+    EXPECT_STREQ(g_work_file.temp_dir, "C:\\PROG");
   }
 }
 
@@ -258,13 +266,13 @@ void fill_every_setting() {
   Settings& s = g_settings;
   std::strcpy(s.federal_data_dir, "C:\\FED");
   std::strcpy(s.data_dir, "C:\\DATA");
-  std::strcpy(s.temp_dir, "D:\\WORK");
+  std::strcpy(g_work_file.temp_dir, "D:\\WORK");
   std::strcpy(s.print_dir, "C:\\PRINT");
   std::strcpy(s.federal_program_dir, "C:\\QX");
   std::strcpy(s.title_tag, "AB-12");
   const uint8_t colours[kColourCount] = {2, 14, 15, 3, 12, 10, 11, 0, 13, 9};
   std::memcpy(s.colours, colours, kColourCount);
-  s.rounding = 'Y';
+  g_money_settings.rounding = 'Y';
   s.sort_order = '3';
   s.show_descriptions = 'N';
   s.auto_advance = 'N';
@@ -304,7 +312,9 @@ TEST_F(SettingsTest, SavedFileHoldsEveryRecordInOrderAndReadsBackTheSame) {
   Settings saved;
   std::memcpy(&saved, &g_settings, sizeof saved);
   ASSERT_EQ(save_settings(), 1);
-  EXPECT_EQ(g_screen.cursor_start, 6);  // the cursor shape is put back
+  // Writing the file leaves the screen alone: the callers, which leave the
+  // program for the federal program or for good, put the cursor back.
+  EXPECT_EQ(g_screen.cursor_start, kCursorHidden);
 
   std::string text = read_host(root_ / "PROG" / "ZI93.OPT");
   std::string keys;
@@ -322,11 +332,14 @@ TEST_F(SettingsTest, SavedFileHoldsEveryRecordInOrderAndReadsBackTheSame) {
   EXPECT_EQ(leftover_temporaries((root_ / "PROG").string()), 0);
 
   std::memset(&g_settings, 0, sizeof g_settings);
+  g_money_settings.rounding = 0;
+  std::memset(g_work_file.temp_dir, 0, sizeof g_work_file.temp_dir);
   DosFile* file = dos_open("C:\\PROG\\ZI93.OPT", "r");
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(load_settings(file), 1);
-  saved.work_file_mode = g_settings.work_file_mode;
   EXPECT_EQ(std::memcmp(&saved, &g_settings, sizeof saved), 0);
+  EXPECT_EQ(g_money_settings.rounding, 'Y');
+  EXPECT_STREQ(g_work_file.temp_dir, "D:\\WORK");
 }
 
 enum class SaveFault { TemporaryBlocked, WriteFails };
@@ -435,7 +448,7 @@ class MoveWorkFile : public SettingsTest, public ::testing::WithParamInterface<i
  protected:
   // Work file mode 2 keeps the work file open; mode 1 closes it between uses.
   void start_work_file() {
-    g_settings.work_file_mode = GetParam();
+    g_work_file.mode = GetParam();
     write_host(root_ / "PROG" / "TEMP!.S93", work_file_bytes());
     std::strcpy(g_work_file.path, "C:\\PROG\\TEMP!.S93");
     if (GetParam() == 2) g_work_file.file = dos_open(g_work_file.path, "r+b");
@@ -445,8 +458,8 @@ class MoveWorkFile : public SettingsTest, public ::testing::WithParamInterface<i
 TEST_P(MoveWorkFile, CarriesTheBytesAndDeletesTheOldFile) {
   fs::create_directory(root_ / "WORK");
   start_work_file();
-  std::strcpy(g_settings.temp_dir, "C:\\WORK");
-  ASSERT_EQ(move_work_file(), 1);
+  std::strcpy(g_work_file.temp_dir, "C:\\WORK");
+  ASSERT_EQ(move_work_file(), 0);
   EXPECT_STREQ(g_work_file.path, "C:\\WORK\\TEMP!.S93");
   EXPECT_FALSE(fs::exists(root_ / "PROG" / "TEMP!.S93"));
   ASSERT_NE(g_work_file.file, nullptr);
@@ -455,8 +468,8 @@ TEST_P(MoveWorkFile, CarriesTheBytesAndDeletesTheOldFile) {
 
 TEST_P(MoveWorkFile, KeepsTheOldFileWhenTheNewOneCannotBeMade) {
   start_work_file();
-  std::strcpy(g_settings.temp_dir, "C:\\NOWHERE");
-  EXPECT_EQ(move_work_file(), 0);
+  std::strcpy(g_work_file.temp_dir, "C:\\NOWHERE");
+  EXPECT_EQ(move_work_file(), kMsgTempStorage);
   EXPECT_STREQ(g_work_file.path, "C:\\PROG\\TEMP!.S93");
   EXPECT_EQ(read_host(root_ / "PROG" / "TEMP!.S93"), work_file_bytes());
   if (GetParam() == 2) {
@@ -471,8 +484,8 @@ TEST_P(MoveWorkFile, TheSameDirectoryUnderAnotherSpellingKeepsTheContents) {
   start_work_file();
   for (const char* directory : {"C:\\PROG", "c:\\prog"}) {
     SCOPED_TRACE(directory);
-    std::strcpy(g_settings.temp_dir, directory);
-    EXPECT_EQ(move_work_file(), 1);
+    std::strcpy(g_work_file.temp_dir, directory);
+    EXPECT_EQ(move_work_file(), 0);
     EXPECT_EQ(read_host(root_ / "PROG" / "TEMP!.S93"), work_file_bytes());
   }
 }

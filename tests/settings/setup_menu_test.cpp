@@ -12,6 +12,7 @@
 #include <string>
 
 #include "files/return_identity.h"
+#include "money/money.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
 #include "screens/setup_menu.h"
@@ -20,6 +21,8 @@
 #include "store/forms.h"
 #include "support/scenario.h"
 #include "support/temp_directory.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -103,6 +106,9 @@ class SetupScreens : public ::testing::Test {
     ASSERT_FALSE(root_.empty());
     map_drive('C', root_.c_str());
     std::memset(&g_settings, 0, sizeof g_settings);
+    g_money_settings.rounding = 0;
+    g_work_file.mode = 0;
+    std::memset(g_work_file.temp_dir, 0, sizeof g_work_file.temp_dir);
     g_work_file.file = nullptr;
     g_work_file.path[0] = '\0';
   }
@@ -135,8 +141,8 @@ TEST_F(SetupScreens, EveryFieldHoldsItsSetting) {
   char colours[kColourCount][3] = {};
   const SettingSlot general[] = {text(s.data_dir, sizeof s.data_dir),
                                  text(s.federal_data_dir, sizeof s.federal_data_dir),
-                                 text(s.temp_dir, sizeof s.temp_dir),
-                                 one(&s.rounding),
+                                 text(g_work_file.temp_dir, sizeof g_work_file.temp_dir),
+                                 one(&g_money_settings.rounding),
                                  one(&s.auto_advance),
                                  one(&s.show_descriptions),
                                  one(&s.sort_order)};
@@ -197,14 +203,37 @@ TEST_F(SetupScreens, DirectoriesAreTidiedAndTheListIsReadAgain) {
   fs::create_directory(root_ / "WORK");
   std::strcpy(g_settings.data_dir, "c:\\data    ");
   std::strcpy(g_settings.federal_data_dir, "c:\\fed");
-  std::strcpy(g_settings.temp_dir, "c:\\work   ");
+  std::strcpy(g_work_file.temp_dir, "c:\\work   ");
   g_return_directory.stale = 0;
   apply_general_settings("C:\\WORK");
   EXPECT_STREQ(g_settings.data_dir, "C:\\DATA");
   EXPECT_STREQ(g_settings.federal_data_dir, "C:\\FED");
-  EXPECT_STREQ(g_settings.temp_dir, "C:\\WORK");
+  EXPECT_STREQ(g_work_file.temp_dir, "C:\\WORK");
   EXPECT_EQ(g_return_directory.stale, 1);
-  EXPECT_EQ(g_settings.work_file_mode, 2);
+  EXPECT_EQ(g_work_file.mode, 2);
+}
+
+// The move reports its failure and the screen shows it; the old file stays
+// the work file.
+TEST_F(SetupScreens, AWorkFileThatCannotBeMovedIsToldAndStaysWhereItWas) {
+  fs::create_directory(root_ / "OLD");
+  std::strcpy(g_settings.data_dir, "C:\\");
+  std::strcpy(g_work_file.temp_dir, "C:\\NOWHERE");
+  std::strcpy(g_work_file.path, "C:\\OLD\\TEMP!.S93");
+  g_work_file.file = dos_open(g_work_file.path, "w+b");
+  ASSERT_NE(g_work_file.file, nullptr);
+  g_ui.message_pending = 0;
+
+  apply_general_settings("C:\\OLD");
+
+  EXPECT_STREQ(g_work_file.path, "C:\\OLD\\TEMP!.S93");
+  EXPECT_TRUE(fs::exists(root_ / "OLD" / "TEMP!.S93"));
+  EXPECT_EQ(g_ui.message_pending, 1);
+  const std::string shown = message_entry(kMsgTempStorage) + 1;
+  std::string row;
+  for (int c = 0; c < static_cast<int>(shown.size()); ++c)
+    row += static_cast<char>(read_char_at(24, 3 + c));
+  EXPECT_EQ(row, shown);
 }
 
 TEST_F(SetupScreens, AChangedTemporaryDirectoryTakesTheOpenWorkFileAlong) {
@@ -212,7 +241,7 @@ TEST_F(SetupScreens, AChangedTemporaryDirectoryTakesTheOpenWorkFileAlong) {
   fs::create_directory(root_ / "NEW");
   const std::string contents = std::string("copy records\0\1\2", 15) + std::string(3000, 'x');
   std::strcpy(g_settings.data_dir, "C:\\");
-  std::strcpy(g_settings.temp_dir, "C:\\NEW");
+  std::strcpy(g_work_file.temp_dir, "C:\\NEW");
   std::strcpy(g_work_file.path, "C:\\OLD\\TEMP!.S93");
   g_work_file.file = dos_open(g_work_file.path, "w+b");
   ASSERT_NE(g_work_file.file, nullptr);
@@ -225,7 +254,7 @@ TEST_F(SetupScreens, AChangedTemporaryDirectoryTakesTheOpenWorkFileAlong) {
   EXPECT_FALSE(fs::exists(root_ / "OLD" / "TEMP!.S93"));
   EXPECT_EQ(read_host(root_ / "NEW" / "TEMP!.S93"), contents);
   // Mode 2 keeps the work file open for update at its new place.
-  ASSERT_EQ(g_settings.work_file_mode, 2);
+  ASSERT_EQ(g_work_file.mode, 2);
   ASSERT_NE(g_work_file.file, nullptr);
   ASSERT_EQ(dos_seek(g_work_file.file, 0, SEEK_SET), 1);
   std::string back(contents.size(), '\0');
@@ -238,7 +267,7 @@ TEST_F(SetupScreens, AChangedTemporaryDirectoryTakesTheOpenWorkFileAlong) {
 TEST_F(SetupScreens, AnUnchangedTemporaryDirectoryLeavesTheWorkFileInPlace) {
   fs::create_directory(root_ / "WORK");
   std::strcpy(g_settings.data_dir, "C:\\");
-  std::strcpy(g_settings.temp_dir, "c:\\work  ");
+  std::strcpy(g_work_file.temp_dir, "c:\\work  ");
   std::strcpy(g_work_file.path, "C:\\WORK\\TEMP!.S93");
   write_host(root_ / "WORK" / "TEMP!.S93", "abc");
   apply_general_settings("C:\\WORK");

@@ -28,7 +28,7 @@ class Copies : public ::testing::Test {
     std::string path = dir_.dos("TEMP!.S93");
     std::strcpy(g_work_file.path, path.c_str());
     g_work_file.file = nullptr;
-    std::strcpy(g_settings.temp_dir, "C:\\");
+    std::strcpy(g_work_file.temp_dir, "C:\\");
     g_copies = CopyTable{};
     g_copies.entries[0] = CopyEntry{1, 1};
     for (int k = 1; k <= 3; ++k) {
@@ -48,7 +48,7 @@ class Copies : public ::testing::Test {
   }
 
   void use_mode(int mode) {
-    g_settings.work_file_mode = mode;
+    g_work_file.mode = mode;
     if (mode == 2) g_work_file.file = dos_open(g_work_file.path, "w+b");
   }
   // Makes copy 1 resident with the given values.
@@ -149,7 +149,7 @@ TEST_F(Copies, AWorkFileThatCannotBeUsedLeavesTheCopyResident) {
                {"mode 2, file not open", 2, nullptr}};
   for (const auto& c : cases) {
     SetUp();
-    g_settings.work_file_mode = c.mode;
+    g_work_file.mode = c.mode;
     if (c.path) std::strcpy(g_work_file.path, c.path);
     start_with_copy_1("ALPHA", 100);
     g_ui.message_pending = 0;

@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/definitions.h"
+#include "ui/screen.h"
 
 int copy_program_files(const std::string& host_dir, std::initializer_list<const char*> names) {
   for (const char* name : names) {
@@ -25,6 +26,7 @@ int enter_host_directory(const std::string& host_dir, char* saved) {
 }
 
 int start_form_store() {
+  g_settings_notice = kScreenSettingsNotice;
   default_settings();
   if (!load_form_catalog()) return 0;
   return allocate_form_memory();

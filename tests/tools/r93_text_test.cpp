@@ -17,6 +17,7 @@ std::string bytes(std::initializer_list<int> values) {
 TEST(R93Text, WritesEveryItemInTheRecordFraming) {
   std::string out, error;
   ASSERT_TRUE(r93_from_text("# a comment\n"
+                            "  # one with an odd \" quote (\"NEW\n"
                             "header \"DOE\" date 04/10/94 time 08:05\n"
                             "form 43 2\n"
                             "text 46 \"NY \\\"C\\\"\" width 8\n"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/screen_words.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/forms.h"

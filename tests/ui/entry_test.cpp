@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "money/money.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "settings/settings.h"
 #include "store/catalog.h"
+#include "store/definitions.h"
 #include "store/forms.h"
 #include "support/fake_console.h"
 #include "support/temp_directory.h"
@@ -80,7 +82,7 @@ class Entry : public ::testing::Test {
     g_ui.message_pending = 0;
     g_ui.last_lock_state = 0;
     g_settings.auto_advance = 'N';
-    g_settings.rounding = 'N';
+    g_money_settings.rounding = 'N';
     g_entry.stored = 0;
     reset_console_screen();
     select_form(kMenuForm);
@@ -88,7 +90,7 @@ class Entry : public ::testing::Test {
 
   void TearDown() override {
     remove_fake_console();
-    g_settings.rounding = 'N';
+    g_money_settings.rounding = 'N';
   }
 
   // Adds a line holding the empty value of its kind; pages in ascending order.
@@ -287,7 +289,7 @@ class TypedField : public Entry, public ::testing::WithParamInterface<FieldCase>
 TEST_P(TypedField, StoresAndShowsValue) {
   const FieldCase& c = GetParam();
   g_settings.auto_advance = c.auto_advance;
-  g_settings.rounding = c.rounding;
+  g_money_settings.rounding = c.rounding;
   int line = add_line(1, 5, 20, c.kind, c.width, c.label);
   if (c.start_text) set_text(line, c.start_text);
   else if (c.kind != kKindY && c.kind != kKindB) set_int32(line, c.start_value);
@@ -413,7 +415,7 @@ TEST_F(Entry, KeysThatEndEntry) {
 
 TEST_F(Entry, UnchangedFieldIsNotStoredAgain) {
   // With rounding on, storing the shown 1234.56 again would round it.
-  g_settings.rounding = 'Y';
+  g_money_settings.rounding = 'Y';
   int line = add_line(1, 5, 20, kKindDollar, 9);
   set_int32(line, 123456);
   draw_screen(kMenuForm, 1, 0);
@@ -478,12 +480,12 @@ const AmountCase kAmountCases[] = {
 
 class AmountText : public ::testing::TestWithParam<AmountCase> {
  protected:
-  void TearDown() override { g_settings.rounding = 'N'; }
+  void TearDown() override { g_money_settings.rounding = 'N'; }
 };
 
 TEST_P(AmountText, Normalises) {
   const AmountCase& c = GetParam();
-  g_settings.rounding = c.rounding;
+  g_money_settings.rounding = c.rounding;
   char text[32];
   std::strcpy(text, c.text);
   normalise_amount_text(text, c.kind);
@@ -725,3 +727,108 @@ TEST_F(MenuChecks, HelpKeysSkipTheChecks) {
 }
 
 }  // namespace
+
+// --- typing a line with no screen ---------------------------------------------
+
+// A text typed into a blank field by type_line_text against the same keys
+// typed into the field editor, then Enter; where the editor refuses the
+// value it is rubbed out (Ctrl-End, Enter), which type_line_text does with "".
+struct LineTextCase {
+  uint8_t kind;
+  uint8_t width;
+  const char* label;
+  const char* text;
+  char auto_advance;
+  char rounding;
+};
+void PrintTo(const LineTextCase& c, std::ostream* os) {
+  *os << '"' << c.text << "\" kind " << int{c.kind} << " width " << int{c.width}
+      << (c.label ? c.label : "") << " advance " << c.auto_advance << " rounding " << c.rounding;
+}
+
+const LineTextCase kLineTextCases[] = {
+    {kKindDollar, 9, nullptr, "12.5", 'N', 'N'},
+    {kKindDollar, 9, nullptr, "-7", 'N', 'N'},
+    {kKindDollar, 9, nullptr, "$1,234", 'N', 'N'},
+    {kKindDollar, 9, nullptr, "1x2", 'N', 'N'},
+    {kKindDollar, 9, nullptr, "123456789", 'N', 'N'},
+    {kKindDollar, 9, nullptr, "123456789", 'Y', 'N'},
+    {kKindDollar, 9, nullptr, "12.50", 'N', 'Y'},
+    {kKindDollar, 9, nullptr, "99999.50", 'N', 'Y'},
+    {kKindDollar, 11, nullptr, "99999999999", 'N', 'N'},
+    {kKindDollar, 9, nullptr, "", 'N', 'N'},
+    {kKindZ, 9, nullptr, "", 'N', 'N'},
+    {kKindZ, 9, nullptr, "3.456", 'N', 'Y'},
+    {kKindX, 9, nullptr, "12.34", 'N', 'N'},
+    {kKindPercent, 6, nullptr, "5.5", 'N', 'N'},
+    {kKindAt, 6, nullptr, "3", 'N', 'N'},
+    {kKindI, 4, nullptr, "42", 'N', 'N'},
+    {kKindI, 6, nullptr, "99999", 'N', 'N'},
+    {kKindN, 6, nullptr, "12a4", 'N', 'N'},
+    {kKindY, 1, nullptr, "y", 'N', 'N'},
+    {kKindY, 1, nullptr, "q", 'N', 'N'},
+    {kKindY, 1, nullptr, "nY", 'Y', 'N'},
+    {kKindB, 1, nullptr, "q", 'Y', 'N'},
+    {kKindA, 11, "SSN", "123456789", 'N', 'N'},
+    {kKindA, 11, "SSN", "123-45-6789", 'N', 'N'},
+    {kKindA, 11, "SSN", "12345678901", 'Y', 'N'},
+    {kKindA, 8, "MDY", "041594", 'Y', 'N'},
+    {kKindA, 8, "DT2", "4/15/94", 'N', 'N'},
+    {kKindA, 12, "PH", "5185551234", 'N', 'N'},
+    {kKindA, 10, "EID", "123456789", 'N', 'N'},
+    {kKindA, 3, nullptr, "ABCDE", 'N', 'N'},
+    {kKindA, 10, nullptr, "Main St -/", 'N', 'N'},
+    {kKindA, 30, nullptr, "a text long enough for Tab", 'N', 'N'},
+    {kKindA, 10, nullptr, "", 'N', 'N'},
+};
+
+class LineTextTyping : public Entry, public ::testing::WithParamInterface<LineTextCase> {
+ protected:
+  std::string slot_bytes(int line) const {
+    const LineRecord& record = g_menu_tables.lines[line];
+    return std::string(reinterpret_cast<const char*>(record.value), line_slot_size(record));
+  }
+};
+
+TEST_P(LineTextTyping, StoresWhatTheFieldEditorStores) {
+  const LineTextCase& c = GetParam();
+  g_settings.auto_advance = c.auto_advance;
+  g_money_settings.rounding = c.rounding;
+  int edited = add_line(1, 5, 20, c.kind, c.width, c.label);
+  int typed = add_line(1, 6, 20, c.kind, c.width, c.label);
+
+  std::vector<KeyCode> keys;
+  if (c.text[0] == 0) keys.push_back(kKeyBackspace);
+  for (const char* p = c.text; *p; ++p) keys.push_back(static_cast<uint8_t>(*p));
+  keys.insert(keys.end(), {kKeyEnter, kKeyCtrlEnd, kKeyEnter});
+  feed(keys);
+  edit_field(edited);
+  bool editor_refused = !g_messages_seen.empty();
+
+  int refused_keys = -1;
+  int stored = type_line_text(typed, c.text, c.auto_advance, &refused_keys);
+  EXPECT_EQ(stored == 0, editor_refused);
+  // The refusal's message rings too; otherwise each bell is a key refused.
+  if (!editor_refused) {
+    EXPECT_EQ(refused_keys, g_bells);
+  }
+  if (!stored) {
+    int blank_refusals = -1;
+    EXPECT_EQ(type_line_text(typed, "", c.auto_advance, &blank_refusals), 1);
+    EXPECT_EQ(blank_refusals, 0);
+  }
+  EXPECT_EQ(slot_bytes(typed), slot_bytes(edited));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineTextTyping, ::testing::ValuesIn(kLineTextCases));
+
+// A line that a supporting form hangs on takes no key, as in the editor.
+TEST_F(Entry, TypedTextLeavesALineWithACopyAlone) {
+  int line = add_line(1, 5, 20, kKindDollar, 9);
+  set_int32(line, 4200);
+  g_store.menu_flags[line] = 1;
+  int refused_keys = 0;
+  EXPECT_EQ(type_line_text(line, "17", 'N', &refused_keys), 1);
+  EXPECT_EQ(refused_keys, 2);
+  EXPECT_EQ(int32(line), 4200);
+}

@@ -1,6 +1,6 @@
 // Byte layout of the result cells: little-endian amounts, one byte per code
 // character, in the order of the struct's comments.
-#include "calc/result_cells.h"
+#include "store/result_cells.h"
 
 #include <cstring>
 

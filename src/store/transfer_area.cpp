@@ -1,5 +1,5 @@
 // The federal transfer area itself, and its clearing.
-#include "federal/transfer_area.h"
+#include "store/transfer_area.h"
 
 #include <cstring>
 
