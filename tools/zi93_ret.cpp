@@ -8,6 +8,7 @@
 //   zi93-ret print PROGRAM_DIR FILE.NY3 [--mode 1|2|3|4] [--other-mode 1|2|3]
 //                  [--printer 1..6] [--out FILE] [--pdf FILE.pdf] [--writes-left N]
 //   zi93-ret import PROGRAM_DIR FILE.NY3 FEDERAL.R93
+//   zi93-ret batch PROGRAM_DIR IN.csv [--form 1|2|3] [--lines NAME,...]
 //
 // The program runs with its data files from PROGRAM_DIR and no screen or
 // keyboard. `new` saves an empty return on main form FORM (1, 2 or 3) as the
@@ -34,7 +35,8 @@
 // the JSON names, refusing the whole file at its first error. `import` takes the federal return FEDERAL.R93 over into the
 // saved return as the editor's F3 does (the return keeps its own name) and
 // saves it as F2 does; a federal file that cannot be read or is malformed
-// leaves the saved return as it was. `print` prints the whole return as the print menu's "whole
+// leaves the saved return as it was. `batch` computes a return for each row
+// of IN.csv (ret_batch.h). `print` prints the whole return as the print menu's "whole
 // return" job does, in the print modes and for the printer kind given (by
 // default those of the program directory's ZI93.OPT), with the printer's
 // driver file; the printed bytes go to FILE or to standard output, and with
@@ -83,6 +85,7 @@
 #include "form_lines.h"
 #include "headless_questions.h"
 #include "ret_assign.h"
+#include "ret_batch.h"
 #include "ret_json.h"
 
 namespace {
@@ -99,7 +102,8 @@ int usage() {
       "       zi93-ret show [--recalc] [--json] PROGRAM_DIR FILE.NY3\n"
       "       zi93-ret print PROGRAM_DIR FILE.NY3 [--mode 1|2|3|4] [--other-mode 1|2|3]\n"
       "                      [--printer 1..6] [--out FILE] [--pdf FILE.pdf] [--writes-left N]\n"
-      "       zi93-ret import PROGRAM_DIR FILE.NY3 FEDERAL.R93\n",
+      "       zi93-ret import PROGRAM_DIR FILE.NY3 FEDERAL.R93\n"
+      "       zi93-ret batch PROGRAM_DIR IN.csv [--form 1|2|3] [--lines NAME,...]\n",
       stderr);
   return 2;
 }
@@ -426,6 +430,7 @@ int main(int argc, char** argv) {
   bool from_json = false;
   std::vector<Assignment> assignments;
   PrintRequest print_request;
+  BatchRequest batch_request;
   if (command == "show") {
     if (argc != first + 2) return usage();
   } else if (command == "new" && argc == 6 && std::strcmp(argv[4], "--json") == 0) {
@@ -446,6 +451,8 @@ int main(int argc, char** argv) {
     if (argc < 4 || !parse_print_options(argc, argv, 4, &print_request)) return usage();
   } else if (command == "import") {
     if (argc != 5) return usage();
+  } else if (command == "batch") {
+    if (argc < 4 || !parse_batch_options(argc, argv, 4, &batch_request)) return usage();
   } else if (command == "set") {
     if (argc < 5) return usage();
     for (int i = 4; i < argc; ++i) {
@@ -495,7 +502,7 @@ int main(int argc, char** argv) {
   char directory[kDirectoryWidth + 1];
   char name[kDosPathMax];
   char dos_program[kDosPathMax];
-  if (!split_return_path(return_file, directory, name) ||
+  if ((command != "batch" && !split_return_path(return_file, directory, name)) ||
       !host_to_dos_path(program_dir, dos_program, kDosPathMax - 10)) {
     std::fprintf(stderr, "zi93-ret: %s is not a DOS name NAME.NY3\n", argv[first + 1]);
     return 2;
@@ -524,6 +531,11 @@ int main(int argc, char** argv) {
   g_work_file.path[0] = '\0';
   g_work_file.mode = 2;
 
+  if (command == "batch") {
+    const int batch_status = run_batch(batch_request, return_file);
+    dos_close_all();
+    return batch_status;
+  }
   int status = 1;
   bool reported = false;
   reset_return();
