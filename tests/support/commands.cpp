@@ -34,3 +34,15 @@ std::string ret_command(const ProgramDirectory& dir, const std::string& verb, co
   for (const std::string& arg : rest) line.append(" ").append(shell_quoted(arg));
   return line;
 }
+
+ToolRun run_tool(const ProgramDirectory& dir, const std::string& line) {
+  CommandRun run = run_command(line + " 2>" + shell_quoted(dir.file("tool-stderr.txt")));
+  ToolRun result{run.status, run.out, dir.read_file("tool-stderr.txt")};
+  dir.remove("tool-stderr.txt");
+  return result;
+}
+
+ToolRun run_ret_tool(const ProgramDirectory& dir, const std::string& verb, const std::string& file,
+                     const std::vector<std::string>& rest) {
+  return run_tool(dir, ret_command(dir, verb, file, rest));
+}

@@ -22,3 +22,19 @@ std::string shell_quoted(const std::string& text);
 // verb may carry its options ("show --recalc").
 std::string ret_command(const ProgramDirectory& dir, const std::string& verb, const std::string& file,
                         const std::vector<std::string>& rest = {});
+
+// What a tool wrote to each of its streams, and its exit status.
+struct ToolRun {
+  int status = -1;  // as CommandRun's
+  std::string out;  // its standard output
+  std::string err;  // its standard error
+};
+
+// Runs the shell line with its standard error caught in a file of dir,
+// which is removed again.
+ToolRun run_tool(const ProgramDirectory& dir, const std::string& line);
+
+// zi93-ret VERB on dir/FILE with the rest of the arguments, as ret_command
+// writes it, both streams caught.
+ToolRun run_ret_tool(const ProgramDirectory& dir, const std::string& verb, const std::string& file,
+                     const std::vector<std::string>& rest = {});

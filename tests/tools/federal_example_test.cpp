@@ -14,19 +14,6 @@
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-ToolRun run_tool(const ProgramDirectory& dir, const std::string& line) {
-  CommandRun run = run_command(line + " 2>" + shell_quoted(dir.file("tool-stderr.txt")));
-  ToolRun result{run.status, run.out, dir.read_file("tool-stderr.txt")};
-  dir.remove("tool-stderr.txt");
-  return result;
-}
-
 ToolRun run_r93(const ProgramDirectory& dir, const std::string& text_file, const std::string& out_file) {
   return run_tool(dir, std::string(ZI93_BUILD_DIR) + "/zi93-r93 " + shell_quoted(text_file) + " " +
                            shell_quoted(dir.file(out_file)));
@@ -34,7 +21,7 @@ ToolRun run_r93(const ProgramDirectory& dir, const std::string& text_file, const
 
 ToolRun run_ret(const ProgramDirectory& dir, const std::string& verb, const std::string& file,
                 const std::vector<std::string>& rest = {}) {
-  return run_tool(dir, ret_command(dir, verb, file, rest));
+  return run_ret_tool(dir, verb, file, rest);
 }
 
 std::string example_path() { return std::string(ZI93_SOURCE_DIR) + "/data/federal/example_federal.txt"; }

@@ -13,19 +13,11 @@
 
 namespace {
 
-struct RetRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using RetRun = ToolRun;
 
 RetRun run_ret(const ProgramDirectory& dir, const std::string& verb, const std::string& file,
                const std::vector<std::string>& rest = {}) {
-  CommandRun run = run_command(ret_command(dir, verb, file, rest) + " 2>" +
-                               shell_quoted(dir.file("ret-stderr.txt")));
-  RetRun result{run.status, run.out, dir.read_file("ret-stderr.txt")};
-  dir.remove("ret-stderr.txt");
-  return result;
+  return run_ret_tool(dir, verb, file, rest);
 }
 
 bool has(const std::string& text, const std::string& piece) {

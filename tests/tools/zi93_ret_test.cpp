@@ -16,23 +16,12 @@
 
 namespace {
 
-struct RetResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using RetResult = ToolRun;
 
 // env: assignments that go before the command ("NAME=VALUE ").
 RetResult run_ret(const ProgramDirectory& dir, const std::string& command, const std::string& file,
                   const std::vector<std::string>& rest = {}, const std::string& env = "") {
-  CommandRun run = run_command(env + ret_command(dir, command, file, rest) + " 2>" +
-                               shell_quoted(dir.file("ret-stderr.txt")));
-  RetResult result;
-  result.status = run.status;
-  result.out = run.out;
-  result.err = dir.read_file("ret-stderr.txt");
-  dir.remove("ret-stderr.txt");
-  return result;
+  return run_tool(dir, env + ret_command(dir, command, file, rest));
 }
 
 RetResult show(const ProgramDirectory& dir, const std::string& file, bool recalc = false) {
