@@ -8,12 +8,6 @@
 set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 
-# Files that still reach above their rank, each until its screen half or
-# its engine half has moved to where it belongs. An entry is removed with
-# the move; an entry whose file has become clean fails the check, so the
-# list only shrinks. Every file holds the order now, so it is empty.
-still_to_be_moved=()
-
 # The rank of each folder of src/. A file may include headers of its own
 # rank and below. Settings sit above the amounts and the store because the
 # options file holds what those read. Screens and editor share a rank: the
@@ -111,33 +105,13 @@ check_file() {
   return $found
 }
 
-# The list is of this tree's files; a tree given to check (the check's own
-# tests) is checked without it.
-declare -A listed=()
 status=0
-if [ $# -eq 0 ]; then
-  for name in "${still_to_be_moved[@]}"; do
-    listed[$name]=1
-    if [ ! -f "$src/$name" ]; then
-      printf '%s: no such file; delete it from still_to_be_moved\n' "$name"
-      status=1
-    fi
-  done
-fi
-
 while IFS= read -r path; do
   name=${path#"$src"/}
   rank_of_file "$name"
   if [ -z "$ranked" ]; then
     printf '%s: folder %s has no rank\n' "$name" "${name%%/*}"
     status=1
-    continue
-  fi
-  if [ -n "${listed[$name]:-}" ]; then
-    if check_file "$name" >/dev/null; then
-      printf '%s: reaches no higher layer now; delete it from still_to_be_moved\n' "$name"
-      status=1
-    fi
     continue
   fi
   check_file "$name" || status=1
