@@ -1,7 +1,6 @@
 // Loads the form catalogue and keeps the active-form references. Sole writer
-// of g_return.catalog's text fields and of g_return.active; owner of the program-wide store
-// records (g_return.catalog, g_return.active, g_return.store, g_return.copies, g_return.work_file) and the
-// note of the data file a load could not use.
+// of the catalogue's text fields (g_return.catalog) and of g_return.active;
+// owner of the note of the data file a load could not use.
 #include "store/catalog.h"
 
 #include <cstring>
