@@ -34,6 +34,7 @@
 #include "money/money.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
+#include "print/print_job.h"
 #include "print/print_jobs.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
@@ -44,6 +45,7 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ int fed_key_waiting() { return g_feed.next < g_feed.keys.size(); }
 
 // Makes the copy resident with its definition.
 bool make_resident(int copy) {
-  int form = g_copies.entries[copy].form;
+  int form = g_return.copies.entries[copy].form;
   return load_form(form) && select_copy(form, copy) == 1 && select_form(form) == form;
 }
 
@@ -97,8 +99,8 @@ bool add_statement(int parent, int line, Amount amount) {
 // The lines of the resident definition that take a statement.
 int statement_lines(int* lines, int room) {
   int count = 0;
-  for (int m = 0; m <= g_catalog[g_active.form].last_line && count < room; ++m)
-    if (g_form_tables.lines[m].support_form == kStatementForm) lines[count++] = m;
+  for (int m = 0; m <= g_return.catalog[g_return.active.form].last_line && count < room; ++m)
+    if (g_return.form_tables.lines[m].support_form == kStatementForm) lines[count++] = m;
   return count;
 }
 
@@ -108,7 +110,7 @@ bool build_return(int copies) {
   set_line_amount(ref::f1::income_line_1, 3000000);
   set_line_amount(ref::f1::state_tax_withheld, 160000);
   set_line_amount(ref::f1::nyc_tax_withheld, 80000);
-  g_catalog[kStatementForm].max_copies = kMaxCopies - 1;
+  g_return.catalog[kStatementForm].max_copies = kMaxCopies - 1;
 
   static const int kSupporting[] = {4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18};
   int supporting = (copies - 1) / 4;
@@ -117,7 +119,7 @@ bool build_return(int copies) {
   for (int i = 0; i < supporting; ++i) {
     int form = kSupporting[i];
     // Form 4 brings the form 5 it hangs on.
-    if (g_catalog[form].copy_count >= g_catalog[form].max_copies) continue;
+    if (g_return.catalog[form].copy_count >= g_return.catalog[form].max_copies) continue;
     int made;
     if (form == 12 || form == 13) {
       // The city forms hang on their own line of the main form.
@@ -134,10 +136,10 @@ bool build_return(int copies) {
   int main_lines[kMaxLines];
   if (!make_resident(0)) return false;
   int main_count = statement_lines(main_lines, kMaxLines);
-  int first_statement = g_copies.last_copy + 1;
+  int first_statement = g_return.copies.last_copy + 1;
   int row_lines[kMaxLines];
   int row_count = 0;
-  for (int n = 0; g_copies.last_copy + 1 < copies; ++n) {
+  for (int n = 0; g_return.copies.last_copy + 1 < copies; ++n) {
     bool ok;
     if (n < main_count) {
       ok = add_statement(0, main_lines[n], 10000 + n);
@@ -154,7 +156,7 @@ bool build_return(int copies) {
     }
     if (!ok) return false;
   }
-  return g_copies.last_copy + 1 == copies;
+  return g_return.copies.last_copy + 1 == copies;
 }
 
 MessageCode no_recalculation() { return 0; }
@@ -209,14 +211,14 @@ int main(int argc, char** argv) {
   char work_dir[] = "/tmp/zi93countsXXXXXX";
   char dos_work[kDosPathMax];
   if (!mkdtemp(work_dir) || !host_to_dos_path(work_dir, dos_work, kDirectoryWidth)) return 2;
-  copy_text(g_work_file.temp_dir, dos_work, kDirectoryWidth);
-  make_path(g_work_file.path, g_work_file.temp_dir, kWorkFileName, kWorkFileExtension);
-  g_work_file.mode = 2;
+  copy_text(g_return.work_file.temp_dir, dos_work, kDirectoryWidth);
+  make_path(g_return.work_file.path, g_return.work_file.temp_dir, kWorkFileName, kWorkFileExtension);
+  g_return.work_file.mode = 2;
 
   int status = 1;
   if (prepare_work_file('1') == 0) {
     reset_return();
-    if (!build_return(copies) || !reload_return(g_work_file.temp_dir)) {
+    if (!build_return(copies) || !reload_return(g_return.work_file.temp_dir)) {
       std::fprintf(stderr, "zi93-counts: could not build a return of %d copies\n", copies);
     } else if (std::strcmp(argv[3], "recalc") == 0) {
       measured_recalculation();
@@ -237,7 +239,7 @@ int main(int argc, char** argv) {
       status = g_feed.overrun == 0 ? 0 : 1;
     }
   }
-  std::printf("copies %d last copy %d total tax %ld\n", copies, g_copies.last_copy,
+  std::printf("copies %d last copy %d total tax %ld\n", copies, g_return.copies.last_copy,
               static_cast<long>(line_amount(ref::f1::total_tax)));
   dos_close_all();
   for (std::string file : {std::string(kWorkFileName) + kWorkFileExtension, std::string(kCountedReturn) + kReturnExtension,

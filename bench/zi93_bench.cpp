@@ -17,6 +17,7 @@
 #include "form_lines.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
+#include "print/print_job.h"
 #include "print/print_jobs.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
@@ -27,6 +28,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
 
@@ -46,13 +48,13 @@ void start_example_return() {
   default_settings();
   load_form_catalog();
   allocate_form_memory();
-  copy_text(g_store.screens_file_name, "NYSCRN1.S93", 12);
+  copy_text(g_return.store.screens_file_name, "NYSCRN1.S93", 12);
   load_form(kMenuForm);
-  std::memset(&g_copies, 0, sizeof g_copies);
-  clear_result_cells(&g_results);
+  std::memset(&g_return.copies, 0, sizeof g_return.copies);
+  clear_result_cells(&g_return.results);
   load_form(1);
   init_form_data(1);
-  CopyEntry& main = g_copies.entries[0];
+  CopyEntry& main = g_return.copies.entries[0];
   main.form = 1;
   main.copy_number = 1;
   main.work_file_position = -1;

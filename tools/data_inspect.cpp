@@ -19,6 +19,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "ui/entry.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
@@ -44,7 +45,7 @@ int open_program(const char* program_dir) {
     return 0;
   }
   if (!allocate_form_memory()) return 0;
-  copy_text(g_store.screens_file_name, "NYSCRN1.S93", 12);
+  copy_text(g_return.store.screens_file_name, "NYSCRN1.S93", 12);
   return 1;
 }
 
@@ -60,15 +61,15 @@ int list_form_lines(const char* program_dir) {
   if (!open_program(program_dir)) return 1;
   int status = 0;
   for (int form = 1; form < kFormCount; ++form) {
-    if (g_catalog[form].definition_offset == 0) continue;
+    if (g_return.catalog[form].definition_offset == 0) continue;
     if (!load_form(form)) {
       std::fprintf(stderr, "zi93-data: form %d does not load\n", form);
       status = 1;
       continue;
     }
-    const uint8_t* area = form <= 3 ? g_store.main_data : g_store.shared_page;
-    for (int line = 0; line <= g_catalog[form].last_line; ++line) {
-      const LineRecord& rec = g_form_tables.lines[line];
+    const uint8_t* area = form <= 3 ? g_return.store.main_data : g_return.store.shared_page;
+    for (int line = 0; line <= g_return.catalog[form].last_line; ++line) {
+      const LineRecord& rec = g_return.form_tables.lines[line];
       const char* label = rec.label && rec.label[0] ? rec.label : "-";
       char support[8] = "-";
       if (rec.support_form) std::snprintf(support, sizeof support, "%d", rec.support_form);
@@ -91,8 +92,8 @@ int render_form_page(const char* program_dir, int form, int page) {
     std::fprintf(stderr, "zi93-data: form %d does not load\n", form);
     return 1;
   }
-  if (page < 1 || page > g_catalog[form].page_count) {
-    std::fprintf(stderr, "zi93-data: form %d has pages 1 to %d\n", form, g_catalog[form].page_count);
+  if (page < 1 || page > g_return.catalog[form].page_count) {
+    std::fprintf(stderr, "zi93-data: form %d has pages 1 to %d\n", form, g_return.catalog[form].page_count);
     return 1;
   }
   if (form != kMenuForm) init_form_data(form);

@@ -16,17 +16,18 @@
 
 #include "form_lines.h"
 #include "headless_questions.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
-int main_form() { return g_copies.entries[0].form; }
+int main_form() { return g_return.copies.entries[0].form; }
 
 // The line of the form called name; -1 for none.
 int line_by_name(int form, const std::string& name) {
   const char* const* names = kLineNameTable[form];
   if (!names) return -1;
   int count = kFormLineCount[form];
-  if (count > g_catalog[form].last_line + 1) count = g_catalog[form].last_line + 1;
+  if (count > g_return.catalog[form].last_line + 1) count = g_return.catalog[form].last_line + 1;
   for (int m = 0; m < count; ++m)
     if (names[m] && name == names[m]) return m;
   return -1;
@@ -55,13 +56,13 @@ bool digits_only(const std::string& text) {
 // The index of the copy, created as the forms list creates it when it is
 // the form's next copy; -1 with error filled.
 int reach_copy(int form, int number, std::string* error) {
-  if (form < 4 || form >= kFormCount || g_catalog[form].definition_offset == 0) {
+  if (form < 4 || form >= kFormCount || g_return.catalog[form].definition_offset == 0) {
     *error = "there is no supporting form " + std::to_string(form);
     return -1;
   }
   int found = find_copy(form, number);
   if (found >= 1) return found;
-  const FormEntry& row = g_catalog[form];
+  const FormEntry& row = g_return.catalog[form];
   if (number != row.copy_count + 1) {
     *error = "form " + std::to_string(form) + " has no copy " + std::to_string(number) +
              " and its next copy would be " + std::to_string(row.copy_count + 1);
@@ -90,8 +91,8 @@ int reach_copy(int form, int number, std::string* error) {
     MessageCode not_made = 0;
     made = add_support_copy(form, 0, parent_line, &not_made);
     // The work file's trouble on the way is told first, the refusal over it.
-    const MessageCode trouble = made < 0 ? g_work_file.trouble : 0;
-    if (made < 0) g_work_file.trouble = 0;
+    const MessageCode trouble = made < 0 ? g_return.work_file.trouble : 0;
+    if (made < 0) g_return.work_file.trouble = 0;
     if (made < 1) *error = not_made != 0 ? message_text(not_made) : trouble != 0 ? message_text(trouble) : "";
   } else {
     made = create_attached_copy(form);
@@ -103,7 +104,7 @@ int reach_copy(int form, int number, std::string* error) {
 // Makes the copy's definition, data and flags the active ones.
 int make_current(int form, int copy_index) {
   if (!load_form(form)) return 0;
-  if (form > 3 && g_catalog[form].resident_copy == 0) init_form_data(form);
+  if (form > 3 && g_return.catalog[form].resident_copy == 0) init_form_data(form);
   if (!select_copy(form, copy_index)) return 0;
   return select_form(form) == form;
 }
@@ -183,13 +184,13 @@ int apply_assignment(const Assignment& a, int* copy_index, std::string* error) {
     *error = "form " + std::to_string(form) + " has no such line";
     return 0;
   }
-  const LineRecord& record = g_active.lines[line];
+  const LineRecord& record = g_return.active.lines[line];
   if (!record.value || record.width == 0 || record.width >= kEditBufferSize ||
       (record.kind & kKindNotInput)) {
     *error = "not a line the preparer types";
     return 0;
   }
-  if (g_active.line_flags[line] & kLineCopyMask) return refused_with(kMsgEntryNotPermitted, error);
+  if (g_return.active.line_flags[line] & kLineCopyMask) return refused_with(kMsgEntryNotPermitted, error);
   if (a.value.size() > record.width) {
     *error = "\"" + a.value + "\" is wider than the line's " + std::to_string(record.width) +
              " characters";
@@ -218,6 +219,6 @@ int apply_assignment(const Assignment& a, int* copy_index, std::string* error) {
     return 0;
   }
   if (MessageCode refused = check_line(form, line)) return refused_with(refused, error);
-  if (a.override_line) g_active.line_flags[line] |= kLineOverride;
+  if (a.override_line) g_return.active.line_flags[line] |= kLineOverride;
   return 1;
 }

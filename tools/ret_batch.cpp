@@ -28,6 +28,7 @@
 #include "csv_text.h"
 #include "form_lines.h"
 #include "ret_assign.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ struct BatchTable {
 int named_line(int form, const std::string& name) {
   if (form < 1 || form >= kFormCount || !kLineNameTable[form] || !load_form(form)) return -1;
   int count = kFormLineCount[form];
-  if (count > g_catalog[form].last_line + 1) count = g_catalog[form].last_line + 1;
+  if (count > g_return.catalog[form].last_line + 1) count = g_return.catalog[form].last_line + 1;
   for (int m = 0; m < count; ++m) {
     const char* candidate = kLineNameTable[form][m];
     if (candidate && candidate[0] && name == candidate) return m;
@@ -81,11 +82,11 @@ int read_heading(const std::string& heading, int main_form, Assignment* target, 
     return 0;
   }
   const int form = target->form == 0 ? main_form : target->form;
-  if (form >= kFormCount || !kLineNameTable[form] || g_catalog[form].definition_offset == 0) {
+  if (form >= kFormCount || !kLineNameTable[form] || g_return.catalog[form].definition_offset == 0) {
     *why = "there is no supporting form " + std::to_string(form);
     return 0;
   }
-  const int copies = g_catalog[form].max_copies > 1 ? g_catalog[form].max_copies : 1;
+  const int copies = g_return.catalog[form].max_copies > 1 ? g_return.catalog[form].max_copies : 1;
   if (target->form != 0 && target->copy_number > copies) {
     *why = "form " + std::to_string(form) + " has at most " + std::to_string(copies) +
            (copies == 1 ? " copy" : " copies");
@@ -130,7 +131,7 @@ int choose_outputs(const char* list, BatchTable* table) {
   const int form = table->main_form;
   if (!list) {
     if (!load_form(form)) return 1;
-    for (int m = 0; m <= g_catalog[form].last_line && m < kFormLineCount[form]; ++m) {
+    for (int m = 0; m <= g_return.catalog[form].last_line && m < kFormLineCount[form]; ++m) {
       const char* name = kLineNameTable[form][m];
       if (name && name[0]) table->outputs.push_back({m, name});
     }
@@ -166,13 +167,13 @@ std::string message_text(MessageCode code) {
 // then. 1, or 0 when no new one can be made.
 int fresh_work_file_if_used() {
   bool used = false;
-  for (int k = 0; k <= g_copies.last_copy && k < kMaxCopies; ++k)
-    used = used || g_copies.entries[k].work_file_position >= 0;
-  g_work_file.trouble = 0;
+  for (int k = 0; k <= g_return.copies.last_copy && k < kMaxCopies; ++k)
+    used = used || g_return.copies.entries[k].work_file_position >= 0;
+  g_return.work_file.trouble = 0;
   if (!used) return 1;
-  if (g_work_file.file) dos_close(g_work_file.file);
-  g_work_file.file = dos_open_scratch();
-  return g_work_file.file != nullptr;
+  if (g_return.work_file.file) dos_close(g_return.work_file.file);
+  g_return.work_file.file = dos_open_scratch();
+  return g_return.work_file.file != nullptr;
 }
 
 // Types the row's cells into an empty return, in the order of the columns,
@@ -197,7 +198,7 @@ std::string compute_row(const BatchTable& table, const std::vector<std::string>&
     if (!seen) touched->push_back(copy);
   }
   for (int k : *touched) {
-    MessageCode trouble = k >= 1 ? set_copy_label(g_copies.entries[k].form, k) : 0;
+    MessageCode trouble = k >= 1 ? set_copy_label(g_return.copies.entries[k].form, k) : 0;
     if (!trouble) trouble = recalculate(k);
     if (trouble) return message_text(trouble);
   }
@@ -290,7 +291,7 @@ void put_row(const BatchTable& table, const std::string& id, const std::string& 
   char* at = put_csv_field(start, id.data(), id.size());
   for (const OutputLine& output : table.outputs) {
     *at++ = ',';
-    if (error.empty()) at = put_value(at, g_form_tables.lines[output.line]);
+    if (error.empty()) at = put_value(at, g_return.form_tables.lines[output.line]);
   }
   *at++ = ',';
   at = put_csv_field(at, error.data(), error.size());

@@ -23,6 +23,7 @@
 #include "store/message_codes.h"
 
 #include "ret_assign.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ const char* name_of_line(int form, int line) {
 
 // The line of the resident definition called name; -1 for none.
 int line_named(int form, const std::string& name) {
-  int last = g_catalog[form].last_line;
+  int last = g_return.catalog[form].last_line;
   for (int m = 0; m <= last; ++m) {
     const char* n = name_of_line(form, m);
     if (n && name == n) return m;
@@ -83,7 +84,7 @@ std::string amount_text(int64_t cents) {
 
 bool make_current(int form, int copy) {
   if (!load_form(form)) return false;
-  if (form > 3 && g_catalog[form].resident_copy == 0) init_form_data(form);
+  if (form > 3 && g_return.catalog[form].resident_copy == 0) init_form_data(form);
   return select_copy(form, copy) == 1;
 }
 
@@ -91,7 +92,7 @@ bool make_current(int form, int copy) {
 
 void append_line(std::string* out, int form, int m, bool* first) {
   const char* name = name_of_line(form, m);
-  const LineRecord& line = g_form_tables.lines[m];
+  const LineRecord& line = g_return.form_tables.lines[m];
   if (!name || !line.value) return;
   uint8_t flags = line_flags_of(form)[m];
   out->append(*first ? "\n        {\"name\": " : ",\n        {\"name\": ");
@@ -123,7 +124,7 @@ void append_trimmed(std::string* out, const char* text, int width) {
 }
 
 int append_copy(std::string* out, int k) {
-  const CopyEntry& entry = g_copies.entries[k];
+  const CopyEntry& entry = g_return.copies.entries[k];
   out->append(k == 0 ? "\n    {" : ",\n    {");
   out->append("\"index\": " + std::to_string(k) + ", \"form\": " + std::to_string(entry.form) +
               ", \"number\": " + std::to_string(entry.copy_number));
@@ -139,7 +140,7 @@ int append_copy(std::string* out, int k) {
   out->append(",\n      \"lines\": [");
   if (!make_current(entry.form, k)) return 0;
   bool first = true;
-  for (int m = 0; m <= g_catalog[entry.form].last_line; ++m) append_line(out, entry.form, m, &first);
+  for (int m = 0; m <= g_return.catalog[entry.form].last_line; ++m) append_line(out, entry.form, m, &first);
   out->append("]}");
   return 1;
 }
@@ -292,7 +293,7 @@ bool holds(const LineRecord& line, const LineInput& in) {
 // One JSON line of the copy typed into it. *empty_row is cleared by a
 // statement row that holds something.
 int fill_line(const Reading& r, const std::string& copy_where, int index, const JsonValue& object, bool* any_row) {
-  const CopyEntry& entry = g_copies.entries[index];
+  const CopyEntry& entry = g_return.copies.entries[index];
   int form = entry.form;
   std::string where = copy_where;
   if (object.type != JsonType::kObject) return refuse(r, where, &object, "a line is an object");
@@ -306,7 +307,7 @@ int fill_line(const Reading& r, const std::string& copy_where, int index, const 
   if (!make_current(form, index)) return refuse(r, where, nullptr, "the copy cannot be read");
   int m = line_named(form, name);
   if (m < 0) return refuse(r, where, name_value, "form " + std::to_string(form) + " has no such line");
-  const LineRecord& line = g_form_tables.lines[m];
+  const LineRecord& line = g_return.form_tables.lines[m];
   if (!line.value) return refuse(r, where, name_value, "the line holds no value");
   const JsonValue* kind = json_member(r.json.document, object, "kind");
   char letter = kind_letter(line.kind);
@@ -372,7 +373,7 @@ int create_copy(const Reading& r, const std::string& where, int position, const 
   int line = line_named(static_cast<int>(parent_form), line_value->text);
   if (line < 0)
     return refuse(r, where, line_value, "form " + std::to_string(parent_form) + " has no line " + line_value->text) - 1;
-  const FormEntry& row = g_catalog[form];
+  const FormEntry& row = g_return.catalog[form];
   const AttachmentRow* first;
   const AttachmentRow* last;
   if (find_attachment(form, &first, &last)) {
@@ -391,8 +392,8 @@ int create_copy(const Reading& r, const std::string& where, int position, const 
   MessageCode refusal = 0;
   int made = add_support_copy(form, parent_index, line, &refusal);
   if (made < 1) {
-    if (refusal == 0) refusal = g_work_file.trouble != 0 ? g_work_file.trouble : MessageCode{kMsgCantSupportMore};
-    g_work_file.trouble = 0;
+    if (refusal == 0) refusal = g_return.work_file.trouble != 0 ? g_return.work_file.trouble : MessageCode{kMsgCantSupportMore};
+    g_return.work_file.trouble = 0;
     return refuse(r, where, &object, message_entry(refusal) + 1) - 1;
   }
   // The statement gets its heading as the editor writes it on entering.
@@ -425,12 +426,12 @@ int fill_copy(const Reading& r, int position, const JsonValue& object) {
     if (form != return_main_form() || number != 1 || json_member(r.json.document, object, "parent"))
       return refuse(r, where, &object, "the first copy is the main form, number 1, without a parent");
   } else {
-    if (form < 4 || g_catalog[form].definition_offset == 0)
+    if (form < 4 || g_return.catalog[form].definition_offset == 0)
       return refuse(r, where, &object, "there is no supporting form " + std::to_string(form));
     k = create_copy(r, where, position, object, static_cast<int>(form), static_cast<int>(number));
     if (k < 0) return 0;
   }
-  CopyEntry& entry = g_copies.entries[k];
+  CopyEntry& entry = g_return.copies.entries[k];
   std::memset(entry.description, ' ', kCopyLabelWidth);
   std::memcpy(entry.description, description.data(), description.size());
   entry.description[kCopyLabelWidth] = 0;
@@ -456,7 +457,7 @@ int settle_lines(const Reading& r, const JsonValue& copies) {
   for (size_t position = 0; position < copies.items.size(); ++position) {
     const JsonValue& object = json_item(r.json.document, copies, position);
     const JsonValue* lines = json_member(r.json.document, object, "lines");
-    const CopyEntry& entry = g_copies.entries[position];
+    const CopyEntry& entry = g_return.copies.entries[position];
     std::string where = copy_place(static_cast<int>(position), entry.form, entry.copy_number);
     for (size_t i = 0; lines && i < lines->items.size(); ++i) {
       const JsonValue& line_object = json_item(r.json.document, *lines, i);
@@ -542,8 +543,8 @@ int write_return_json(std::string* out) {
   append_trimmed(out, g_return_id.name, 8);
   out->append(",\n  \"description\": ");
   append_trimmed(out, g_return_id.description, kDescriptionWidth);
-  out->append(",\n  \"form\": " + std::to_string(g_copies.entries[0].form) + ",\n  \"copies\": [");
-  for (int k = 0; k <= g_copies.last_copy; ++k)
+  out->append(",\n  \"form\": " + std::to_string(g_return.copies.entries[0].form) + ",\n  \"copies\": [");
+  for (int k = 0; k <= g_return.copies.last_copy; ++k)
     if (!append_copy(out, k)) return 0;
   out->append("]}\n");
   return 1;

@@ -84,9 +84,11 @@
 
 #include "form_lines.h"
 #include "headless_questions.h"
+#include "print/print_job.h"
 #include "ret_assign.h"
 #include "ret_batch.h"
 #include "ret_json.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -157,15 +159,15 @@ void print_value(const LineRecord& line) {
 }
 
 int print_copy(int k) {
-  const CopyEntry& entry = g_copies.entries[k];
+  const CopyEntry& entry = g_return.copies.entries[k];
   std::printf("copy %d form %d number %d parent %d %d line %d \"%s\"\n", k, entry.form,
               entry.copy_number, entry.parent_form, entry.parent_copy, entry.parent_line,
               trimmed(entry.description, 20).c_str());
   if (!load_form(entry.form) || !select_copy(entry.form, k)) return 0;
-  for (int m = 0; m <= g_catalog[entry.form].last_line; ++m) {
-    const LineRecord& line = g_form_tables.lines[m];
+  for (int m = 0; m <= g_return.catalog[entry.form].last_line; ++m) {
+    const LineRecord& line = g_return.form_tables.lines[m];
     const char* name = line_name(entry.form, m);
-    if (name[0] == '-' && !has_value(line, g_active.line_flags[m])) continue;
+    if (name[0] == '-' && !has_value(line, g_return.active.line_flags[m])) continue;
     std::printf("%d %d %d %s %c ", k, entry.form, m, name, kind_letter(line.kind));
     print_value(line);
     std::fputc('\n', stdout);
@@ -285,7 +287,7 @@ int apply_assignments(const std::vector<Assignment>& assignments) {
   }
   for (int k : touched) {
     if (k >= 1) {
-      if (MessageCode trouble = set_copy_label(g_copies.entries[k].form, k)) report_message(&g_report, trouble);
+      if (MessageCode trouble = set_copy_label(g_return.copies.entries[k].form, k)) report_message(&g_report, trouble);
     }
     // A copy that could not be swapped in was not computed: saving now
     // would store figures that do not follow from the entries.
@@ -381,8 +383,8 @@ int print_to_outputs(const PrintRequest& request, const char* out_host, const ch
   map_printer_port(1, nullptr);
   // Every page went out, but some without their laser form: a failed run,
   // whose output does not take its name.
-  if (ok && g_missing_laser_forms.count > 0) {
-    std::fprintf(stderr, "zi93-ret: Error with %s: %s\n", g_missing_laser_forms.first,
+  if (ok && g_print_job.missing_laser_forms.count > 0) {
+    std::fprintf(stderr, "zi93-ret: Error with %s: %s\n", g_print_job.missing_laser_forms.first,
                  message_entry(kMsgLaserNotInstalled) + 1);
     *reported = true;
     ok = 0;
@@ -518,8 +520,8 @@ int main(int argc, char** argv) {
   // The work file is a file without a name that goes with the process, so
   // that no run leaves anything behind and none makes a folder for it; the
   // checks of free room look at the drive of the host's temporary folder.
-  g_work_file.file = dos_open_scratch();
-  if (!g_work_file.file) {
+  g_return.work_file.file = dos_open_scratch();
+  if (!g_return.work_file.file) {
     std::fprintf(stderr, "zi93-ret: no room for the work file\n");
     return 2;
   }
@@ -527,9 +529,9 @@ int main(int argc, char** argv) {
   if (!host_temp || host_temp[0] != '/') host_temp = "/tmp";
   char dos_temp[kDosPathMax];
   if (host_to_dos_path(host_temp, dos_temp, kDirectoryWidth))
-    copy_text(g_work_file.temp_dir, dos_temp, kDirectoryWidth);
-  g_work_file.path[0] = '\0';
-  g_work_file.mode = 2;
+    copy_text(g_return.work_file.temp_dir, dos_temp, kDirectoryWidth);
+  g_return.work_file.path[0] = '\0';
+  g_return.work_file.mode = 2;
 
   if (command == "batch") {
     const int batch_status = run_batch(batch_request, return_file);
@@ -572,7 +574,7 @@ int main(int argc, char** argv) {
           std::printf("return %s \"%s\"\n", trimmed(g_return_id.name, 8).c_str(),
                       trimmed(g_return_id.description, 25).c_str());
           status = 0;
-          for (int k = 0; k <= g_copies.last_copy; ++k)
+          for (int k = 0; k <= g_return.copies.last_copy; ++k)
             if (!print_copy(k)) status = 1;
         }
       }

@@ -24,6 +24,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 #include "store/transfer_area.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
@@ -40,7 +41,7 @@ constexpr int kReturnMenuPage = 3;
 
 void close_program_files() {
   dos_close_all();
-  g_work_file.file = nullptr;
+  g_return.work_file.file = nullptr;
 }
 
 // The return menu's load command: 0 when a return was loaded;
@@ -63,10 +64,10 @@ int resume_return() {
     show_message(kMsgFirstLoadReturn);
     return 0;
   }
-  if (g_work_file.mode == 2 && g_work_file.file == nullptr) {
-    g_work_file.file = dos_open(g_work_file.path, "r+b");
-    if (!g_work_file.file) g_work_file.file = dos_create_fresh(g_work_file.path);
-    if (!g_work_file.file) {
+  if (g_return.work_file.mode == 2 && g_return.work_file.file == nullptr) {
+    g_return.work_file.file = dos_open(g_return.work_file.path, "r+b");
+    if (!g_return.work_file.file) g_return.work_file.file = dos_create_fresh(g_return.work_file.path);
+    if (!g_return.work_file.file) {
       show_message(kMsgFirstLoadReturn);
       return 0;
     }
@@ -253,7 +254,7 @@ void shut_down() {
   show_cursor();
   save_settings();
   close_program_files();
-  dos_delete(g_work_file.path);
+  dos_delete(g_return.work_file.path);
 }
 
 int run_program(int argc, char** argv) {

@@ -10,6 +10,7 @@
 #include "money/money.h"
 #include "store/catalog.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -270,10 +271,10 @@ void calculate_nyc_earnings_tax(int copy_number) {
 
   // Copies beyond the slots have nowhere to leave their results.
   if (!has_slot(copy_number)) return;
-  g_results.nyc_code[copy_number] = line_char(l::nyc_e_code);
-  g_results.nyc_tax[copy_number] = tax;
-  g_results.nyc_wages[copy_number] = e.wages;
-  g_results.nyc_self_employment[copy_number] = e.self_employment;
+  g_return.results.nyc_code[copy_number] = line_char(l::nyc_e_code);
+  g_return.results.nyc_tax[copy_number] = tax;
+  g_return.results.nyc_wages[copy_number] = e.wages;
+  g_return.results.nyc_self_employment[copy_number] = e.self_employment;
 }
 
 void calculate_yonkers_earnings_tax(int copy_number) {
@@ -289,8 +290,8 @@ void calculate_yonkers_earnings_tax(int copy_number) {
   set_line_amount(l::yk_e_tax, tax);
 
   if (!has_slot(copy_number)) return;
-  g_results.yonkers_code[copy_number] = line_char(l::yk_e_code);
-  g_results.yonkers_tax[copy_number] = tax;
-  g_results.yonkers_wages[copy_number] = e.wages;
-  g_results.yonkers_self_employment[copy_number] = e.self_employment;
+  g_return.results.yonkers_code[copy_number] = line_char(l::yk_e_code);
+  g_return.results.yonkers_tax[copy_number] = tax;
+  g_return.results.yonkers_wages[copy_number] = e.wages;
+  g_return.results.yonkers_self_employment[copy_number] = e.self_employment;
 }

@@ -12,6 +12,7 @@
 #include "store/copies.h"
 #include "store/forms.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ void zero_lines(const LineRef* lines, int n) {
   for (int k = 0; k < n; ++k) set_line_amount(lines[k], 0);
 }
 
-int holds_form(int form) { return g_catalog[form].copy_count != 0; }
+int holds_form(int form) { return g_return.catalog[form].copy_count != 0; }
 
-int main_form() { return g_copies.entries[0].form; }
+int main_form() { return g_return.copies.entries[0].form; }
 
 // A line that the long resident and the nonresident returns both have, read
 // through the ref of the main form present; the short form has no such line,
@@ -114,8 +115,8 @@ void calculate_resident_summary() {
   if (holds_form(4)) {
     calculate_investment_credit();
     switch_data_page(5);
-    set_line_amount(l::f5_investment_credit, g_results.investment_credit);
-    set_amount_unless_protected(l::f5_recapture, g_results.investment_second);
+    set_line_amount(l::f5_investment_credit, g_return.results.investment_credit);
+    set_amount_unless_protected(l::f5_recapture, g_return.results.investment_second);
   }
 
   const LineRef credits[6] = {l::f5_investment_credit, l::f5_credit_2, l::f5_credit_3,
@@ -127,8 +128,8 @@ void calculate_resident_summary() {
   if (holds_form(9)) {
     calculate_minimum_tax();
     switch_data_page(5);
-    set_line_amount(l::f5_minimum_tax, g_results.state_minimum_tax);
-    set_line_amount(l::f5_city_minimum_tax, g_results.city_minimum_tax);
+    set_line_amount(l::f5_minimum_tax, g_return.results.state_minimum_tax);
+    set_line_amount(l::f5_city_minimum_tax, g_return.results.city_minimum_tax);
   }
 
   const Amount net_tax =
@@ -179,12 +180,12 @@ void calculate_resident_summary() {
 
   // The fifth credit line is not one the minimum tax counts: cell 5 is the
   // sixth.
-  g_results.credit[0] = line_amount(l::f5_investment_credit);
-  g_results.credit[1] = line_amount(l::f5_credit_2);
-  g_results.credit[2] = line_amount(l::f5_credit_3);
-  g_results.credit[3] = line_amount(l::f5_credit_4);
-  g_results.credit[4] = line_amount(l::f5_credit_6);
-  g_results.special_base = special_base;
+  g_return.results.credit[0] = line_amount(l::f5_investment_credit);
+  g_return.results.credit[1] = line_amount(l::f5_credit_2);
+  g_return.results.credit[2] = line_amount(l::f5_credit_3);
+  g_return.results.credit[3] = line_amount(l::f5_credit_4);
+  g_return.results.credit[4] = line_amount(l::f5_credit_6);
+  g_return.results.special_base = special_base;
 }
 
 void calculate_property_credit() {
@@ -339,9 +340,9 @@ void calculate_minimum_tax() {
   const Amount after_deduction = minus_not_below_zero(net_b, specific);
   set_line_amount(l::mt_after_deduction, after_deduction);
 
-  int64_t offset = static_cast<int64_t>(g_results.special_base) +
+  int64_t offset = static_cast<int64_t>(g_return.results.special_base) +
                    long_form_amount(ref::f1::state_tax, ref::f3::state_tax);
-  for (Amount credit : g_results.credit) offset -= credit;
+  for (Amount credit : g_return.results.credit) offset -= credit;
   offset -= long_form_amount(ref::f1::child_care_credit, ref::f3::child_care_credit);
   offset -= line_amount(shared_line(ref::f1::real_property_tax_credit,
                                     ref::f2::real_property_tax_credit,
@@ -360,8 +361,8 @@ void calculate_minimum_tax() {
   const Amount city_tax = nyc_resident == 'Y' ? apply_rate(base, 285) : 0;
   set_line_amount(l::mt_state_tax, state_tax);
   set_line_amount(l::mt_city_tax, city_tax);
-  g_results.state_minimum_tax = state_tax;
-  g_results.city_minimum_tax = city_tax;
+  g_return.results.state_minimum_tax = state_tax;
+  g_return.results.city_minimum_tax = city_tax;
 }
 
 void calculate_investment_credit() {
@@ -419,7 +420,7 @@ void calculate_investment_credit() {
 
   // Household and child care credits above the tax leave no tax for the
   // business to claim a share of, not a tax below zero.
-  const int64_t tax = static_cast<int64_t>(g_results.special_base) +
+  const int64_t tax = static_cast<int64_t>(g_return.results.special_base) +
                       long_form_amount(ref::f1::state_tax, ref::f3::state_tax) -
                       long_form_amount(ref::f1::household_credit_amount,
                                        ref::f3::household_credit_amount) -
@@ -479,6 +480,6 @@ void calculate_investment_credit() {
     set_line_amount(l::ic_second_result, second_result);
   }
 
-  g_results.investment_credit = add(carry_credit, credit_allowed);
-  g_results.investment_second = second_result;
+  g_return.results.investment_credit = add(carry_credit, credit_allowed);
+  g_return.results.investment_second = second_result;
 }

@@ -13,6 +13,7 @@
 #include "store/catalog.h"
 #include "store/forms.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ Amount truncate_cents(double value) {
   return static_cast<Amount>(value);
 }
 
-int main_form() { return g_copies.entries[0].form; }
+int main_form() { return g_return.copies.entries[0].form; }
 
 Amount next_year_standard_deduction(char filing_status, char claimed_as_dependent) {
   switch (filing_status) {
@@ -159,15 +160,15 @@ void copy_in_return() {
 
   set_line_count(ref::f10::es_dependents, line_count(main.dependents));
   Amount nyc_wages = 0, nyc_self = 0, yonkers_wages = 0, yonkers_self = 0;
-  const int nyc_copies = g_catalog[kNycEarningsForm].copy_count;
+  const int nyc_copies = g_return.catalog[kNycEarningsForm].copy_count;
   for (int k = 1; k <= nyc_copies && k < kResultSlots; ++k) {
-    nyc_wages = add(nyc_wages, g_results.nyc_wages[k]);
-    nyc_self = add(nyc_self, g_results.nyc_self_employment[k]);
+    nyc_wages = add(nyc_wages, g_return.results.nyc_wages[k]);
+    nyc_self = add(nyc_self, g_return.results.nyc_self_employment[k]);
   }
-  const int yonkers_copies = g_catalog[kYonkersEarningsForm].copy_count;
+  const int yonkers_copies = g_return.catalog[kYonkersEarningsForm].copy_count;
   for (int k = 1; k <= yonkers_copies && k < kResultSlots; ++k) {
-    yonkers_wages = add(yonkers_wages, g_results.yonkers_wages[k]);
-    yonkers_self = add(yonkers_self, g_results.yonkers_self_employment[k]);
+    yonkers_wages = add(yonkers_wages, g_return.results.yonkers_wages[k]);
+    yonkers_self = add(yonkers_self, g_return.results.yonkers_self_employment[k]);
   }
   set_line_amount(ref::f10::es_nyc_wages, nyc_wages);
   set_line_amount(ref::f10::es_nyc_self_employment, nyc_self);

@@ -15,6 +15,7 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 
 static_assert(line::f17::statement_heading == kStatementHeadingLine &&
                   line::f17::statement_total == kStatementTotalLine &&
@@ -53,8 +54,8 @@ bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 char upper_case(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool field_of(int form, int line, Field* field) {
-  if (form < 0 || form >= kFormCount || line < 0 || line > g_catalog[form].last_line) return false;
-  const LineRecord& record = form == kMenuForm ? g_menu_tables.lines[line] : g_form_tables.lines[line];
+  if (form < 0 || form >= kFormCount || line < 0 || line > g_return.catalog[form].last_line) return false;
+  const LineRecord& record = form == kMenuForm ? g_return.menu_tables.lines[line] : g_return.form_tables.lines[line];
   if (!record.value) return false;
   field->slot = record.value;
   field->kind = record.kind & kKindCodeMask;
@@ -78,7 +79,7 @@ bool field_of(int form, int line, Field* field) {
 }
 
 const char* line_label(int form, int line) {
-  const LineRecord& record = form == kMenuForm ? g_menu_tables.lines[line] : g_form_tables.lines[line];
+  const LineRecord& record = form == kMenuForm ? g_return.menu_tables.lines[line] : g_return.form_tables.lines[line];
   return record.label;
 }
 
@@ -96,7 +97,7 @@ void to_capitals(Field* field) {
 }
 
 char filing_status() {
-  switch (g_copies.entries[0].form) {
+  switch (g_return.copies.entries[0].form) {
     case 1: return line_char(ref::f1::filing_status);
     case 2: return line_char(ref::f2::filing_status);
     case 3: return line_char(ref::f3::filing_status);
@@ -227,12 +228,12 @@ char choice_code(const char* label) {
 bool make_resident(int form, int copy_index, MessageCode* trouble) {
   *trouble = 0;
   if (form < 1 || form >= kFormCount) return false;
-  if (copy_index < 0 || copy_index > g_copies.last_copy) return false;
-  if (g_copies.entries[copy_index].form != form) return false;
+  if (copy_index < 0 || copy_index > g_return.copies.last_copy) return false;
+  if (g_return.copies.entries[copy_index].form != form) return false;
   if (!load_form(form)) return false;
   if (select_copy(form, copy_index) == 1) return true;
-  *trouble = g_work_file.trouble;
-  g_work_file.trouble = 0;
+  *trouble = g_return.work_file.trouble;
+  g_return.work_file.trouble = 0;
   return false;
 }
 
@@ -246,8 +247,8 @@ void fill_field(char* field, int width, const char* text) {
 }  // namespace
 
 MessageCode check_line(int form, int line) {
-  if (form < 0 || form >= kFormCount || line < 0 || line > g_catalog[form].last_line) return 0;
-  if (form != kMenuForm && g_store.resident_definition != form && !load_form(form)) return 0;
+  if (form < 0 || form >= kFormCount || line < 0 || line > g_return.catalog[form].last_line) return 0;
+  if (form != kMenuForm && g_return.store.resident_definition != form && !load_form(form)) return 0;
   const char* label = line_label(form, line);
   if (!label) return 0;
   Field field;
@@ -277,7 +278,7 @@ MessageCode check_line(int form, int line) {
 }
 
 MessageCode set_copy_label(int form, int copy_index) {
-  if (form < 1 || form >= kFormCount || g_catalog[form].max_copies <= 1) return 0;
+  if (form < 1 || form >= kFormCount || g_return.catalog[form].max_copies <= 1) return 0;
   if (form != 12 && form != 13 && form != kStatementForm) return 0;
   MessageCode trouble = 0;
   if (!make_resident(form, copy_index, &trouble)) return trouble;
@@ -294,7 +295,7 @@ MessageCode set_copy_label(int form, int copy_index) {
     else fill_field(label, kCopyLabelWidth, yours ? "Your Y-203" : "Spouse's Y-203");
   }
   label[kCopyLabelWidth] = 0;
-  std::memcpy(g_copies.entries[copy_index].description, label, sizeof label);
+  std::memcpy(g_return.copies.entries[copy_index].description, label, sizeof label);
   return 0;
 }
 
@@ -304,11 +305,11 @@ MessageCode set_statement_heading(int form, int copy_index) {
   if (!make_resident(form, copy_index, &trouble)) return trouble;
   Field field;
   if (!field_of(form, kStatementHeadingLine, &field) || field.kind != kKindA) return 0;
-  const CopyEntry& entry = g_copies.entries[copy_index];
+  const CopyEntry& entry = g_return.copies.entries[copy_index];
   char heading[kMaxLines + 1] = "";
   int parent = entry.parent_form;
-  const char* title = parent >= 0 && parent < kFormCount && g_catalog[parent].title
-                          ? g_catalog[parent].title
+  const char* title = parent >= 0 && parent < kFormCount && g_return.catalog[parent].title
+                          ? g_return.catalog[parent].title
                           : "";
   copy_text(heading, title, kMaxLines - 10);
   std::strcat(heading, " Line ");

@@ -27,7 +27,7 @@ MessageCode check_line(int form, int line);
 
 // Gives the copy the label its own values call for (the city forms and the
 // statement form); other forms keep theirs. 0, or the store's trouble
-// (taken from g_work_file.trouble) when the copy could not be selected.
+// (taken from g_return.work_file.trouble) when the copy could not be selected.
 MessageCode set_copy_label(int form, int copy_index);
 
 // Writes the statement's heading (the supported form's title, " Line " and

@@ -5,19 +5,20 @@
 #include "platform/bytes.h"
 #include "store/catalog.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
 // The data area of the line's form, with the shared page brought in for a
 // supporting form.
 uint8_t* data_of(const LineRef& line) {
-  if (is_main_form(line.form)) return g_store.main_data;
-  if (g_active.page_holder != line.form) switch_data_page(line.form);
-  return g_store.shared_page;
+  if (is_main_form(line.form)) return g_return.store.main_data;
+  if (g_return.active.page_holder != line.form) switch_data_page(line.form);
+  return g_return.store.shared_page;
 }
 
 int fits(const LineRef& line, int bytes) {
-  int size = line.form >= 1 && line.form < kFormCount ? g_catalog[line.form].data_size : 0;
+  int size = line.form >= 1 && line.form < kFormCount ? g_return.catalog[line.form].data_size : 0;
   return line.offset >= 0 && line.offset + bytes <= size;
 }
 
@@ -68,8 +69,8 @@ void set_line_text(const LineRef& line, const char* text) {
 }
 
 uint8_t line_flags(const LineRef& line) {
-  if (is_main_form(line.form)) return g_store.main_flags[line.index];
-  if (line.form < kFormCount) return g_store.form_flags[line.form][line.index];
+  if (is_main_form(line.form)) return g_return.store.main_flags[line.index];
+  if (line.form < kFormCount) return g_return.store.form_flags[line.form][line.index];
   return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "form_lines.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ const MainFormLines& main_form_lines(int form) {
   return form == 2 || form == 3 ? kMainFormLines[form - 1] : kMainFormLines[0];
 }
 
-const MainFormLines& return_main_form_lines() { return main_form_lines(g_copies.entries[0].form); }
+const MainFormLines& return_main_form_lines() { return main_form_lines(g_return.copies.entries[0].form); }
 
 const LongFormLines* long_form_lines(int form) {
   switch (form) {

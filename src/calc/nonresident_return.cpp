@@ -13,16 +13,17 @@
 #include "store/catalog.h"
 #include "store/forms.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
 constexpr int kNonresidentForm = 3;
 
-int holds_form(int form) { return g_catalog[form].copy_count != 0; }
+int holds_form(int form) { return g_return.catalog[form].copy_count != 0; }
 
 // The summary and the wage allocation fill lines that only the nonresident
 // main form has.
-int main_form_is_nonresident() { return g_copies.entries[0].form == kNonresidentForm; }
+int main_form_is_nonresident() { return g_return.copies.entries[0].form == kNonresidentForm; }
 
 Amount sum2(Amount a, Amount b) {
   const Amount values[2] = {a, b};
@@ -126,8 +127,8 @@ void calculate_nonresident_summary() {
 
   if (holds_form(4)) {
     calculate_investment_credit();
-    set_line_amount(l::f6_investment_credit, g_results.investment_credit);
-    set_amount_unless_protected(l::f6_recapture, g_results.investment_second);
+    set_line_amount(l::f6_investment_credit, g_return.results.investment_credit);
+    set_amount_unless_protected(l::f6_recapture, g_return.results.investment_second);
   }
 
   const Amount credits[6] = {line_amount(l::f6_investment_credit), line_amount(l::f6_credit_2),
@@ -139,8 +140,8 @@ void calculate_nonresident_summary() {
 
   if (holds_form(9)) {
     calculate_minimum_tax();
-    set_line_amount(l::f6_minimum_tax, g_results.state_minimum_tax);
-    set_line_amount(l::f6_city_minimum_tax, g_results.city_minimum_tax);
+    set_line_amount(l::f6_minimum_tax, g_return.results.state_minimum_tax);
+    set_line_amount(l::f6_city_minimum_tax, g_return.results.city_minimum_tax);
   }
 
   const Amount net_tax = not_below_zero(line_amount(l::f6_tax_base), line_amount(l::f6_tax_reduction));
@@ -205,12 +206,12 @@ void calculate_nonresident_summary() {
 
   // Credit cell 5 is the sixth credit line: the fifth is not one the
   // minimum tax counts.
-  g_results.credit[0] = line_amount(l::f6_investment_credit);
-  g_results.credit[1] = line_amount(l::f6_credit_2);
-  g_results.credit[2] = line_amount(l::f6_credit_3);
-  g_results.credit[3] = line_amount(l::f6_credit_4);
-  g_results.credit[4] = line_amount(l::f6_credit_6);
-  g_results.special_base = special_base;
+  g_return.results.credit[0] = line_amount(l::f6_investment_credit);
+  g_return.results.credit[1] = line_amount(l::f6_credit_2);
+  g_return.results.credit[2] = line_amount(l::f6_credit_3);
+  g_return.results.credit[3] = line_amount(l::f6_credit_4);
+  g_return.results.credit[4] = line_amount(l::f6_credit_6);
+  g_return.results.special_base = special_base;
 }
 
 void calculate_wage_allocation() {

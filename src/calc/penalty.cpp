@@ -13,6 +13,7 @@
 #include "store/catalog.h"
 #include "store/forms.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -311,7 +312,7 @@ void calculate_estimated_payments() {
   Amount total = 0;
   for (int i = 0; i < 6; ++i) {
     const Amount amount = line_amount(kPayments[i]);
-    g_results.estimated_payment[i] = amount;
+    g_return.results.estimated_payment[i] = amount;
     total = add(total, amount);
   }
   set_line_amount(ref::f14::est_total, total);
@@ -354,10 +355,10 @@ void calculate_penalty() {
   for (const LineRef& line : kWithholding) first_three = add(first_three, line_amount(line));
   set_line_amount(ref::f11::pen_withholding_4, subtract(withheld, first_three));
 
-  if (g_catalog[kPaymentsForm].copy_count != 0) {
-    set_line_amount(ref::f11::pen_prior_overpayment, g_results.estimated_payment[0]);
+  if (g_return.catalog[kPaymentsForm].copy_count != 0) {
+    set_line_amount(ref::f11::pen_prior_overpayment, g_return.results.estimated_payment[0]);
     for (int i = 0; i < 4; ++i)
-      set_line_amount(kPaymentLines[i].amount, g_results.estimated_payment[i + 1]);
+      set_line_amount(kPaymentLines[i].amount, g_return.results.estimated_payment[i + 1]);
   }
 
   const Amount tax = subtract(subtract(total_tax, line_amount(main.contributions)),

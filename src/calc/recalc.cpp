@@ -16,6 +16,7 @@
 #include "store/copy_table.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 
 RecalculationLog g_recalculation_log;
 
@@ -51,7 +52,7 @@ bool has_calculation(int form) { return form >= 1 && form < kFormCount; }
 // be swapped in is not computed: its routine would work on (and write into)
 // whichever copy stayed resident.
 bool make_current(int copy_index) {
-  int form = g_copies.entries[copy_index].form;
+  int form = g_return.copies.entries[copy_index].form;
   if (!has_calculation(form)) return false;
   select_form(form);
   return select_copy(form, copy_index) == 1;
@@ -78,18 +79,18 @@ bool is_blank_description(const LineRef& description) {
 // The message of a copy that could not be swapped in during the pass, for
 // the caller to show; the work file's note is taken over.
 MessageCode take_trouble() {
-  MessageCode trouble = g_work_file.trouble;
-  g_work_file.trouble = 0;
+  MessageCode trouble = g_return.work_file.trouble;
+  g_return.work_file.trouble = 0;
   return trouble;
 }
 
 // Stores the value into the line of the resident parent definition by its
 // kind; a line of another kind keeps its bytes.
 void store_parent_value(int form, int line, Amount value) {
-  if (g_store.resident_definition != form || line > g_catalog[form].last_line) return;
-  uint8_t* slot = g_form_tables.lines[line].value;
+  if (g_return.store.resident_definition != form || line > g_return.catalog[form].last_line) return;
+  uint8_t* slot = g_return.form_tables.lines[line].value;
   if (!slot) return;
-  switch (g_form_tables.lines[line].kind & kKindCodeMask) {
+  switch (g_return.form_tables.lines[line].kind & kKindCodeMask) {
     case kKindN: case kKindDollar: case kKindPercent: case kKindZ: case kKindAt: case kKindX: {
       uint32_t u = static_cast<uint32_t>(value);
       for (int i = 0; i < 4; ++i) slot[i] = static_cast<uint8_t>(u >> (8 * i));
@@ -103,8 +104,8 @@ void store_parent_value(int form, int line, Amount value) {
 }  // namespace
 
 void calculate_copy(int copy_index) {
-  if (copy_index < 0 || copy_index > g_copies.last_copy || copy_index >= kMaxCopies) return;
-  const CopyEntry& entry = g_copies.entries[copy_index];
+  if (copy_index < 0 || copy_index > g_return.copies.last_copy || copy_index >= kMaxCopies) return;
+  const CopyEntry& entry = g_return.copies.entries[copy_index];
   switch (entry.form) {
     case 1: calculate_resident_return(); break;
     case 2: calculate_short_return(); break;
@@ -129,26 +130,26 @@ void calculate_copy(int copy_index) {
 
 MessageCode recalculate_all() {
   g_recalculation_log.count = 0;
-  int last = g_copies.last_copy < kMaxCopies ? g_copies.last_copy : kMaxCopies - 1;
+  int last = g_return.copies.last_copy < kMaxCopies ? g_return.copies.last_copy : kMaxCopies - 1;
   for (int k = last; k >= 0; --k) compute_entry(k);
   // The main form's routine may add or remove its worksheet copy, so the
   // forward pass runs to the table's end as it now stands.
-  for (int k = 1; k <= g_copies.last_copy && k < kMaxCopies; ++k) compute_entry(k);
+  for (int k = 1; k <= g_return.copies.last_copy && k < kMaxCopies; ++k) compute_entry(k);
   return take_trouble();
 }
 
 MessageCode recalculate(int copy_index) {
-  if (copy_index < 0 || copy_index > g_copies.last_copy || copy_index >= kMaxCopies) return 0;
+  if (copy_index < 0 || copy_index > g_return.copies.last_copy || copy_index >= kMaxCopies) return 0;
   // The main form's routine may renumber the table (its worksheet copy), so
   // the starting copy is found again by form and number at the end.
-  int start_form = g_copies.entries[copy_index].form;
-  int start_number = g_copies.entries[copy_index].copy_number;
+  int start_form = g_return.copies.entries[copy_index].form;
+  int start_number = g_return.copies.entries[copy_index].copy_number;
   g_recalculation_log.count = 0;
   int k = copy_index;
   // A chain is at most a few copies deep; the bound only guards a table
   // whose parent links run in a circle.
   for (int steps = 0; k >= 0 && steps < kMaxCopies; ++steps) {
-    CopyEntry entry = g_copies.entries[k];
+    CopyEntry entry = g_return.copies.entries[k];
     compute_entry(k);
     if (is_main_form(entry.form) || !has_calculation(entry.form)) break;
     k = find_copy(entry.parent_form, entry.parent_copy);
@@ -160,7 +161,7 @@ MessageCode recalculate(int copy_index) {
 }
 
 void total_statement(int copy_index) {
-  if (copy_index < 1 || copy_index > g_copies.last_copy || copy_index >= kMaxCopies) return;
+  if (copy_index < 1 || copy_index > g_return.copies.last_copy || copy_index >= kMaxCopies) return;
   switch_data_page(kStatementForm);
   int64_t total = 0;
   bool empty = true;
@@ -171,7 +172,7 @@ void total_statement(int copy_index) {
   }
   Amount sum = saturate_amount(total);
   set_line_amount(ref::f17::statement_total, sum);
-  const CopyEntry& entry = g_copies.entries[copy_index];
+  const CopyEntry& entry = g_return.copies.entries[copy_index];
   if (empty) return;
   Amount carried = entry.parent_form == kStatementForm ? sum : round_amount(sum);
   int parent = find_copy(entry.parent_form, entry.parent_copy);

@@ -19,6 +19,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ constexpr float kTopStateRate = 0.07875f;
 
 Amount sum2(Amount a, Amount b) { return saturate_amount(static_cast<int64_t>(a) + b); }
 
-int holds_form(int form) { return g_catalog[form].copy_count != 0; }
+int holds_form(int form) { return g_return.catalog[form].copy_count != 0; }
 
-int main_form() { return g_copies.entries[0].form; }
+int main_form() { return g_return.copies.entries[0].form; }
 
 // Truncation toward zero to whole cents of a double product.
 Amount truncate_cents(double value) {
@@ -115,8 +116,8 @@ void clear_high_income_lines() {
 
 // Removes the high-income worksheet, and with it whatever hangs below it.
 void remove_high_income_worksheet() {
-  const int shown = g_store.resident_definition;
-  delete_copy(g_catalog[kHighIncomeForm].first_copy, 1);
+  const int shown = g_return.store.resident_definition;
+  delete_copy(g_return.catalog[kHighIncomeForm].first_copy, 1);
   compact_copies();
   // The editor goes on with the form it showed; when that was the worksheet
   // itself, the main form is what remains to be shown.
@@ -124,7 +125,7 @@ void remove_high_income_worksheet() {
   if (form < 1 || form >= kFormCount || (form > 3 && !holds_form(form))) form = main_form();
   if (form < 1 || form >= kFormCount) return;
   load_form(form);
-  select_copy(form, form <= 3 ? 0 : g_catalog[form].first_copy);
+  select_copy(form, form <= 3 ? 0 : g_return.catalog[form].first_copy);
 }
 
 // Adds the high-income worksheet when New York AGI is above $100,000 and
@@ -188,8 +189,8 @@ Amount limited_pension_exclusion(Amount entered, const char* birth_date) {
 
 
 Amount earnings_tax_of_copies(int form) {
-  const Amount* cells = form == 12 ? g_results.nyc_tax : g_results.yonkers_tax;
-  int copies = g_catalog[form].copy_count;
+  const Amount* cells = form == 12 ? g_return.results.nyc_tax : g_return.results.yonkers_tax;
+  int copies = g_return.catalog[form].copy_count;
   // Result cells exist for copies 1 and 2 only.
   if (copies > 2) copies = 2;
   Amount total = 0;

@@ -7,6 +7,7 @@
 #include "calc/lines.h"
 #include "form_lines.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ int64_t wide_amount(const LineRef& line) { return line_amount(line); }
 
 void tax_summary_figures(Amount figures[kTaxSummaryFigures]) {
   for (int i = 0; i < kTaxSummaryFigures; ++i) figures[i] = 0;
-  switch (g_copies.entries[0].form) {
+  switch (g_return.copies.entries[0].form) {
     case 1: {
       namespace f = ref::f1;
       figures[0] = line_amount(f::federal_agi);

@@ -16,6 +16,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "ui/entry.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
@@ -68,13 +69,13 @@ bool is_amount_kind(const LineRecord& line) {
 
 // The line of the resident form definition, or null.
 const LineRecord* resident_line(int line) {
-  int form = g_store.resident_definition;
-  if (form < 1 || form >= kFormCount || line < 0 || line > g_catalog[form].last_line) return nullptr;
-  return &g_form_tables.lines[line];
+  int form = g_return.store.resident_definition;
+  if (form < 1 || form >= kFormCount || line < 0 || line > g_return.catalog[form].last_line) return nullptr;
+  return &g_return.form_tables.lines[line];
 }
 
 LineRecord* calculator_line(int line) {
-  return line >= 0 && line <= g_catalog[kMenuForm].last_line ? &g_menu_tables.lines[line] : nullptr;
+  return line >= 0 && line <= g_return.catalog[kMenuForm].last_line ? &g_return.menu_tables.lines[line] : nullptr;
 }
 
 void show_values() {
@@ -225,7 +226,7 @@ void calculator_on_line(int form, int line) {
   if (!record || !record->value) return;
   // A line whose value comes from its supporting copy takes no result, as
   // it takes no typing: the two would disagree until the next recalculation.
-  uint8_t flags = g_active.line_flags ? g_active.line_flags[line] : 0;
+  uint8_t flags = g_return.active.line_flags ? g_return.active.line_flags[line] : 0;
   if (flags >= 1 && flags <= kLineCopyMask) {
     show_message(kMsgEntryNotPermitted);
     return;

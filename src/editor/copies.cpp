@@ -15,6 +15,7 @@
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/definitions.h"
+#include "store/return_in_memory.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -43,7 +44,7 @@ constexpr const char* kNewCopyText = "New Copy";
 
 // --- the catalogue ----------------------------------------------------------------
 
-int max_copies(int form) { return g_catalog[form].max_copies; }
+int max_copies(int form) { return g_return.catalog[form].max_copies; }
 
 // --- the copies list (screen 12) -------------------------------------------------
 
@@ -65,12 +66,12 @@ CopiesListTexts g_copies_texts;
 // attached to that copy's line, followed by the "New Copy" rows.
 CopiesListRows collect_copies(int form, int parent_copy, int line) {
   CopiesListRows rows{};
-  const FormEntry& row = g_catalog[form];
-  const CopyEntry* parent = parent_copy >= 0 ? &g_copies.entries[parent_copy] : nullptr;
+  const FormEntry& row = g_return.catalog[form];
+  const CopyEntry* parent = parent_copy >= 0 ? &g_return.copies.entries[parent_copy] : nullptr;
   int k = row.first_copy;
   for (int step = 0; step < row.copy_count && rows.count < kCopiesListRows; ++step) {
-    if (!copy_in_use(k) || g_copies.entries[k].form != form) break;
-    const CopyEntry& entry = g_copies.entries[k];
+    if (!copy_in_use(k) || g_return.copies.entries[k].form != form) break;
+    const CopyEntry& entry = g_return.copies.entries[k];
     bool wanted = !parent || (entry.parent_form == parent->form && entry.parent_copy == parent->copy_number &&
                               (entry.parent_line == line || entry.second_parent_line == line));
     if (wanted) rows.copy[rows.count++] = static_cast<uint8_t>(k);
@@ -92,9 +93,9 @@ void trimmed_copy(char* out, const char* text, int width) {
 }
 
 LineRecord* menu_line(int line, int page) {
-  if (line < 0 || line >= g_catalog[kMenuForm].page_first_line[page + 1] || line > g_catalog[kMenuForm].last_line)
+  if (line < 0 || line >= g_return.catalog[kMenuForm].page_first_line[page + 1] || line > g_return.catalog[kMenuForm].last_line)
     return nullptr;
-  return &g_menu_tables.lines[line];
+  return &g_return.menu_tables.lines[line];
 }
 
 void point_menu_line(int line, int page, char* value, int size) {
@@ -126,7 +127,7 @@ void set_return_bar() {
 
 void draw_copies_list(int form, const CopiesListRows& rows, int top, int current) {
   CopiesListTexts& t = g_copies_texts;
-  trimmed_copy(t.title, g_catalog[form].title, kTitleWidth);
+  trimmed_copy(t.title, g_return.catalog[form].title, kTitleWidth);
   t.empty[0] = 0;
   point_menu_line(line::scrn1::copies_title, kCopiesListPage, t.title, sizeof t.title);
   for (int r = 0; r < kCopiesListPageRows; ++r) {
@@ -136,7 +137,7 @@ void draw_copies_list(int form, const CopiesListRows& rows, int top, int current
       format_integer(row + 1, t.number[r], 2);
       t.number[r][2] = '.';
       t.number[r][3] = 0;
-      if (row < rows.copies) trimmed_copy(t.label[r], g_copies.entries[rows.copy[row]].description, kLabelWidth);
+      if (row < rows.copies) trimmed_copy(t.label[r], g_return.copies.entries[rows.copy[row]].description, kLabelWidth);
       else trimmed_copy(t.label[r], kNewCopyText, kLabelWidth);
       point_menu_line(number_line, kCopiesListPage, t.number[r], sizeof t.number[r]);
       point_menu_line(number_line + 1, kCopiesListPage, t.label[r], sizeof t.label[r]);
@@ -216,14 +217,14 @@ int run_copies_list(int form, int parent_copy, int line) {
 
 bool is_present(int form) {
   if (is_main_form(form)) return form == return_main_form();
-  return g_catalog[form].copy_count > 0;
+  return g_return.catalog[form].copy_count > 0;
 }
 
 void offer_forms() {
   int n = 0;
   for (const uint8_t* f = kFormDisplayOrder; *f != kEndOfFormList; ++f) {
     int form = *f;
-    if (form < 1 || form >= kFormCount || g_catalog[form].definition_offset == 0) continue;
+    if (form < 1 || form >= kFormCount || g_return.catalog[form].definition_offset == 0) continue;
     if (set_pick_slot(n, form, is_present(form) ? 1 : 0)) ++n;
   }
   clear_pick_slots(n);
@@ -243,7 +244,7 @@ void open_through_parent_line(int form) {
   const AttachmentRow* last;
   if (!find_attachment(form, &first, &last)) return;
   int parent_form = last->parent_form;
-  if (!is_main_form(parent_form) && g_catalog[parent_form].copy_count == 0 &&
+  if (!is_main_form(parent_form) && g_return.catalog[parent_form].copy_count == 0 &&
       create_attached_copy(parent_form) < 0) {
     refuse_copy();
     return;
@@ -270,9 +271,9 @@ void open_listed_form(int form) {
   }
   int refusal = attach_refusal(form);
   bool single = max_copies(form) <= 1;
-  if (g_catalog[form].copy_count > 0) {
+  if (g_return.catalog[form].copy_count > 0) {
     if (single) {
-      edit_form_copy(g_catalog[form].first_copy);
+      edit_form_copy(g_return.catalog[form].first_copy);
     } else if (refusal != 0) {
       int chosen = run_copies_list(form, -1, 0);
       if (chosen >= 1) edit_form_copy(chosen);
@@ -324,13 +325,13 @@ void build_check_list() {
       if (form == return_main_form()) add_to_check_list(0);
       continue;
     }
-    const FormEntry& row = g_catalog[form];
+    const FormEntry& row = g_return.catalog[form];
     int k = row.first_copy;
     for (int step = 0; step < row.copy_count; ++step) {
-      if (!copy_in_use(k) || g_copies.entries[k].form != form) break;
+      if (!copy_in_use(k) || g_return.copies.entries[k].form != form) break;
       add_to_check_list(k);
-      if (g_copies.entries[k].next_copy == k) break;
-      k = g_copies.entries[k].next_copy;
+      if (g_return.copies.entries[k].next_copy == k) break;
+      k = g_return.copies.entries[k].next_copy;
     }
   }
 }
@@ -341,14 +342,14 @@ int check_line(int row, int field) {
 
 void fill_check_row(int r, int copy) {
   CheckListTexts& t = g_check_texts;
-  const CopyEntry& entry = g_copies.entries[copy];
-  trimmed_copy(t.title[r], g_catalog[entry.form].title, kTitleWidth);
+  const CopyEntry& entry = g_return.copies.entries[copy];
+  trimmed_copy(t.title[r], g_return.catalog[entry.form].title, kTitleWidth);
   if (copy == 0) {
     t.code[r][0] = 0;
     t.line[r][0] = 0;
   } else {
     int parent = entry.parent_form < kFormCount ? entry.parent_form : 0;
-    trimmed_copy(t.code[r], g_catalog[parent].code, kCodeWidth);
+    trimmed_copy(t.code[r], g_return.catalog[parent].code, kCodeWidth);
     trimmed_copy(t.line[r], entry.line_label, kLineLabelWidth);
   }
   trimmed_copy(t.label[r], entry.description, kLabelWidth);
@@ -409,7 +410,7 @@ int create_support_copy(int form, int parent_copy, int line) {
 
 int open_line_support(int copy_index, int line) {
   if (!copy_in_use(copy_index)) return kNothingChosen;
-  int form = g_copies.entries[copy_index].form;
+  int form = g_return.copies.entries[copy_index].form;
   const LineRecord* record = load_form(form) ? resident_line(form, line) : nullptr;
   int support = record ? record->support_form : 0;
   if (support < 4 || support >= kFormCount) {
@@ -418,11 +419,11 @@ int open_line_support(int copy_index, int line) {
   }
   char label[4];
   copy_line_label(label, record->label);
-  const FormEntry& row = g_catalog[support];
+  const FormEntry& row = g_return.catalog[support];
   int result;
   if (row.max_copies <= 1 || support == kStatementForm) {
     int attached = line_flags_of(form)[line] & kLineCopyMask;
-    if (copy_in_use(attached) && g_copies.entries[attached].form == support) {
+    if (copy_in_use(attached) && g_return.copies.entries[attached].form == support) {
       result = attached;
     } else if (row.copy_count >= (row.max_copies > 1 ? row.max_copies : 1)) {
       // A single-copy form whose copy hangs on another line gets no second
@@ -439,7 +440,7 @@ int open_line_support(int copy_index, int line) {
     result = run_copies_list(support, copy_index, line);
   }
   load_form(form);
-  if (result >= 1) std::memcpy(g_copies.entries[result].line_label, label, sizeof label);
+  if (result >= 1) std::memcpy(g_return.copies.entries[result].line_label, label, sizeof label);
   return result;
 }
 

@@ -36,6 +36,7 @@
 #include "store/copy_table.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "ui/entry.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
@@ -106,7 +107,7 @@ bool find_own_copy(EditorFrame* frame) {
   int index = find_copy_by_key(frame->form, frame->key);
   if (index < 0) return false;
   frame->copy_index = index;
-  frame->copy_number = g_copies.entries[index].copy_number;
+  frame->copy_number = g_return.copies.entries[index].copy_number;
   return true;
 }
 
@@ -141,8 +142,8 @@ void put_number(int row, int column, int value, int width) {
 bool is_amount_kind(int kind) { return kind >= kKindN && kind <= kKindX; }
 
 const LineRecord* form_line(int form, int line) {
-  if (form < 1 || form >= kFormCount || line < 0 || line > g_catalog[form].last_line) return nullptr;
-  return &g_form_tables.lines[line];
+  if (form < 1 || form >= kFormCount || line < 0 || line > g_return.catalog[form].last_line) return nullptr;
+  return &g_return.form_tables.lines[line];
 }
 
 // --- the key bar -------------------------------------------------------------------
@@ -199,7 +200,7 @@ void draw_title_row() {
 
 void draw_form_title(const EditorFrame& frame) {
   g_ui.current_attr = g_attrs.emphasis;
-  const char* title = g_catalog[frame.form].title ? g_catalog[frame.form].title : "";
+  const char* title = g_return.catalog[frame.form].title ? g_return.catalog[frame.form].title : "";
   int length = static_cast<int>(std::strlen(title));
   put_text(kTitleRow, (80 - length) / 2, title);
   put_text(kTitleRow, kNameOpenColumn, "[");
@@ -216,7 +217,7 @@ void draw_page_number(const EditorFrame& frame) {
   put_text(kStatusRow, kPageLabelColumn, "PG ");
   put_number(kStatusRow, kPageNumberColumn, frame.page, 2);
   put_text(kStatusRow, kPageOfColumn, " of ");
-  put_number(kStatusRow, kPageCountColumn, g_catalog[frame.form].page_count, 2);
+  put_number(kStatusRow, kPageCountColumn, g_return.catalog[frame.form].page_count, 2);
 }
 
 // false when the copy of this editor is gone.
@@ -256,7 +257,7 @@ struct StatementRow {
 
 int statement_rows(StatementRow rows[kStatementRows]) {
   int count = 0;
-  int last = g_catalog[kStatementForm].last_line;
+  int last = g_return.catalog[kStatementForm].last_line;
   for (int m = kStatementFirstRowLine; m < last && count < kStatementRows; ++m) {
     const LineRecord* description = form_line(kStatementForm, m);
     const LineRecord* amount = form_line(kStatementForm, m + 1);
@@ -336,10 +337,10 @@ CommandResult leave_form(EditorFrame* frame) {
 
 void toggle_override(EditorFrame* frame) {
   const LineRecord* line = form_line(frame->form, frame->line);
-  if (line && g_active.line_flags) {
+  if (line && g_return.active.line_flags) {
     uint8_t mark = read_char_at(line->row, line->column - kMarkOffset);
     if (mark == 'C' || mark == 'O') {
-      uint8_t& flags = g_active.line_flags[frame->line];
+      uint8_t& flags = g_return.active.line_flags[frame->line];
       bool was_overridden = (flags & kLineOverride) != 0;
       flags = static_cast<uint8_t>(flags ^ kLineOverride);
       g_ui.current_attr = was_overridden ? g_attrs.normal : g_attrs.emphasis;
@@ -366,7 +367,7 @@ void open_supporting_form(EditorFrame* frame) {
     make_own_copy_resident(frame);
     frame->refresh = 1;
     bool room = support >= 1 && support < kFormCount &&
-                g_catalog[support].copy_count < g_catalog[support].max_copies;
+                g_return.catalog[support].copy_count < g_return.catalog[support].max_copies;
     if (!room || g_editor.leave_request != 0 || support == kStatementForm) return;
   }
 }
@@ -419,11 +420,11 @@ void show_tax_summary(EditorFrame* frame) {
     // The screen's value fields show the figures from their own places,
     // which live only while the screen is shown.
     static uint8_t values[kTaxSummaryFigures][4];
-    const FormEntry& menu = g_catalog[kMenuForm];
+    const FormEntry& menu = g_return.catalog[kMenuForm];
     int first = menu.page_first_line[kTaxSummaryPage];
     int end = menu.page_first_line[kTaxSummaryPage + 1];
     for (int i = 0; i < kTaxSummaryFigures && first + i < end && first + i <= menu.last_line; ++i) {
-      LineRecord& line = g_menu_tables.lines[first + i];
+      LineRecord& line = g_return.menu_tables.lines[first + i];
       if (!is_amount_kind(line.kind & kKindCodeMask)) continue;
       put_u32le(values[i], static_cast<uint32_t>(figures[i]));
       line.value = values[i];
@@ -435,7 +436,7 @@ void show_tax_summary(EditorFrame* frame) {
     wait_key();
     read_key();
     for (int i = 0; i < kTaxSummaryFigures && first + i < end && first + i <= menu.last_line; ++i)
-      g_menu_tables.lines[first + i].value = nullptr;
+      g_return.menu_tables.lines[first + i].value = nullptr;
   }
   use_screens_file(kMainScreensFile);
 }
@@ -529,7 +530,7 @@ CommandResult act_on_command(EditorFrame* frame, KeyCode key) {
   frame->refresh = 1;
   int page = page_of_key(key);
   if (page != 0) {
-    int count = g_catalog[frame->form].page_count;
+    int count = g_return.catalog[frame->form].page_count;
     frame->line = first_input_line(frame->form, page < count ? page : count);
     return kStay;
   }
@@ -659,8 +660,8 @@ int validate_line(int form, int line) {
 }
 
 void edit_form_copy(int copy_index) {
-  if (copy_index < 0 || copy_index > g_copies.last_copy) return;
-  const CopyEntry& entry = g_copies.entries[copy_index];
+  if (copy_index < 0 || copy_index > g_return.copies.last_copy) return;
+  const CopyEntry& entry = g_return.copies.entries[copy_index];
   EditorFrame frame = {};
   frame.copy_index = copy_index;
   frame.form = entry.form;
@@ -672,7 +673,7 @@ void edit_form_copy(int copy_index) {
   // this message.
   if (copy_index == 0 && g_return_file.in_use_elsewhere) show_message(kMsgReturnInUse);
   if (frame.form < 1 || frame.form >= kFormCount || !load_form(frame.form)) return;
-  if (g_catalog[frame.form].resident_copy == 0 && frame.form > 3) init_form_data(frame.form);
+  if (g_return.catalog[frame.form].resident_copy == 0 && frame.form > 3) init_form_data(frame.form);
   // Editing another copy's data under this copy's name would change the
   // wrong copy, so a copy that cannot be brought in is not edited.
   if (!select_copy(frame.form, copy_index)) {
@@ -716,8 +717,8 @@ void edit_form_copy(int copy_index) {
     // does a field of width 0, so a value there that fails its check (only a
     // damaged saved return or definition holds one) cannot be corrected and
     // must not hold the cursor.
-    bool flagged = g_active.line_flags && frame.line >= 0 && frame.line < kMaxLines;
-    uint8_t line_flags = flagged ? g_active.line_flags[frame.line] : 0;
+    bool flagged = g_return.active.line_flags && frame.line >= 0 && frame.line < kMaxLines;
+    uint8_t line_flags = flagged ? g_return.active.line_flags[frame.line] : 0;
     const LineRecord* record = form_line(frame.form, frame.line);
     bool takes_typing = (line_flags == 0 || line_flags > kLineCopyMask) && record && record->width > 0;
     if (result != -static_cast<int>(kKeyF1) && takes_typing && !validate_line(frame.form, frame.line)) {

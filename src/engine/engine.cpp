@@ -16,6 +16,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ int start_engine(const char* program_path, const EngineStartSteps& steps, Messag
   }
   if (steps.memory_ready) steps.memory_ready();
 
-  copy_text(g_store.screens_file_name, kMainScreensFile, 12);
+  copy_text(g_return.store.screens_file_name, kMainScreensFile, 12);
   if (!load_form(kMenuForm)) {
     default_settings();
     if (!load_form(kMenuForm)) {
@@ -82,6 +83,6 @@ int start_engine(const char* program_path, const EngineStartSteps& steps, Messag
       return 0;
     }
   }
-  make_path(g_work_file.path, g_work_file.temp_dir, "TEMP!", ".S93");
+  make_path(g_return.work_file.path, g_return.work_file.temp_dir, "TEMP!", ".S93");
   return 1;
 }

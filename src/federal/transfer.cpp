@@ -23,6 +23,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/message_codes.h"
+#include "store/return_in_memory.h"
 #include "store/transfer_area.h"
 
 ImportState g_import;
@@ -154,7 +155,7 @@ void apply_letter_to_target(int action, int target, const uint8_t* value, int si
 
 // --- New York lines ---------------------------------------------------------------
 
-int main_form() { return g_copies.entries[0].form; }
+int main_form() { return g_return.copies.entries[0].form; }
 
 bool is_four_byte_kind(int kind) { return kind >= kKindN && kind <= kKindX; }
 
@@ -173,8 +174,8 @@ LineRecord* resident_target(int form, int line, bool create) {
     return nullptr;
   }
   if (!load_form(form) || select_form(form) != form || !select_copy(form, copy)) return nullptr;
-  if (line < 0 || line > g_catalog[form].last_line) return nullptr;
-  LineRecord* record = &g_form_tables.lines[line];
+  if (line < 0 || line > g_return.catalog[form].last_line) return nullptr;
+  LineRecord* record = &g_return.form_tables.lines[line];
   return record->value ? record : nullptr;
 }
 
@@ -370,8 +371,8 @@ void finish_form_copy() {
       if (!s.sched_c) add_for_owner(s.state_wages_2, &s.tot_ny_wages_taxpayer, &s.tot_ny_wages_spouse);
       add_for_owner(s.state_tax_2, &s.tot_ny_tax_taxpayer, &s.tot_ny_tax_spouse);
     }
-    if (is_414h(s.other_text_1)) g_federal_area.tot_414h = add_amounts(g_federal_area.tot_414h, s.other_amount_1);
-    if (is_414h(s.other_text_2)) g_federal_area.tot_414h = add_amounts(g_federal_area.tot_414h, s.other_amount_2);
+    if (is_414h(s.other_text_1)) g_return.federal_area.tot_414h = add_amounts(g_return.federal_area.tot_414h, s.other_amount_1);
+    if (is_414h(s.other_text_2)) g_return.federal_area.tot_414h = add_amounts(g_return.federal_area.tot_414h, s.other_amount_2);
   }
   bool blank_29 = s.pension_mark_29 == ' ' || s.pension_mark_29 == 0;
   if (form == 44 && blank_29 && !(s.pension_mark_21 == 'X' && s.pension_mark_20 == 'X')) {
@@ -380,7 +381,7 @@ void finish_form_copy() {
     if (s.pension_mark_32 == 'X') add_for_owner(s.gross, &s.tot_line32_taxpayer, &s.tot_line32_spouse);
   }
   if (form == 34) {
-    FederalTransferArea& area = g_federal_area;
+    FederalTransferArea& area = g_return.federal_area;
     if (s.owner == kOwnerTaxpayer) {
       area.form34_taxpayer_present = 1;
       area.tot_form34_taxpayer = add_amounts(area.tot_form34_taxpayer, s.gross);
@@ -400,7 +401,7 @@ Amount difference(Amount a, Amount b) { return saturate_amount(static_cast<int64
 
 void replace_pensions() {
   ImportState& s = g_import;
-  const FederalTransferArea& area = g_federal_area;
+  const FederalTransferArea& area = g_return.federal_area;
   if (area.form34_taxpayer_present)
     s.tot_pension_taxpayer = add_amounts(difference(s.tot_pension_taxpayer, s.tot_line15_taxpayer), area.tot_form34_taxpayer);
   if (area.form34_spouse_present)
@@ -443,7 +444,7 @@ void move_totals_long_form(const LongFormLines& m) {
   set_line_amount(m.state_tax_withheld, round_amount(add_amounts(s.tot_ny_tax_taxpayer, s.tot_ny_tax_spouse)));
   set_line_amount(m.nyc_tax_withheld, round_amount(s.tot_nyc_tax));
   set_line_amount(m.yonkers_tax_withheld, round_amount(s.tot_yonkers_tax));
-  set_line_amount(m.retirement_addition, g_federal_area.tot_414h);
+  set_line_amount(m.retirement_addition, g_return.federal_area.tot_414h);
   set_line_amount(m.subtraction_3, round_amount(s.tot_first_mark));
   set_line_amount(m.addition_1, round_amount(s.tot_second_mark));
   set_line_amount(m.pension_exclusion_taxpayer, difference(s.tot_pension_taxpayer, s.tot_line32_taxpayer));
@@ -462,7 +463,7 @@ void move_totals_short_form() {
   set_line_amount(f::state_tax_withheld, round_amount(add_amounts(s.tot_ny_tax_taxpayer, s.tot_ny_tax_spouse)));
   set_line_amount(f::nyc_tax_withheld, round_amount(s.tot_nyc_tax));
   set_line_amount(f::yonkers_tax_withheld, round_amount(s.tot_yonkers_tax));
-  set_line_amount(f::short_retirement_addition, g_federal_area.tot_414h);
+  set_line_amount(f::short_retirement_addition, g_return.federal_area.tot_414h);
   set_line_amount(f::short_other_subtraction, round_amount(s.tot_first_mark));
 }
 
@@ -519,14 +520,14 @@ struct Resident {
 };
 
 Resident note_resident() {
-  Resident r{g_store.resident_definition, 0};
-  if (r.form >= 1 && r.form < kFormCount) r.copy = is_main_form(r.form) ? 0 : g_catalog[r.form].resident_copy;
+  Resident r{g_return.store.resident_definition, 0};
+  if (r.form >= 1 && r.form < kFormCount) r.copy = is_main_form(r.form) ? 0 : g_return.catalog[r.form].resident_copy;
   return r;
 }
 
 void restore_resident(const Resident& r) {
   if (r.form < 1 || r.form >= kFormCount || !load_form(r.form)) return;
-  if (is_main_form(r.form) || (copy_in_use(r.copy) && g_copies.entries[r.copy].form == r.form))
+  if (is_main_form(r.form) || (copy_in_use(r.copy) && g_return.copies.entries[r.copy].form == r.form))
     select_copy(r.form, r.copy);
 }
 

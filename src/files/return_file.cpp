@@ -31,6 +31,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -171,10 +172,10 @@ int stored_value_bytes(int form, int m, const LineRecord& line, uint8_t flags, i
 }
 
 int write_line_records(DosFile* file, int form, MessageCode* error) {
-  int last = g_catalog[form].last_line;
+  int last = g_return.catalog[form].last_line;
   for (int m = 0; m <= last; ++m) {
-    const LineRecord& line = g_form_tables.lines[m];
-    uint8_t flags = g_active.line_flags ? g_active.line_flags[m] : 0;
+    const LineRecord& line = g_return.form_tables.lines[m];
+    uint8_t flags = g_return.active.line_flags ? g_return.active.line_flags[m] : 0;
     int bytes = 0;
     if (!stored_value_bytes(form, m, line, flags, &bytes)) continue;
     uint8_t record[kLineRecordHead + kMaxLines];
@@ -194,7 +195,7 @@ int write_results_record(DosFile* file, MessageCode* error) {
   uint8_t record[kRecordFrameSize + kResultCellsSize];
   put_u16le(record, static_cast<uint16_t>(kRecordFrameSize));
   record[2] = kTypeResults;
-  encode_result_cells(g_results, record + kRecordFrameSize);
+  encode_result_cells(g_return.results, record + kRecordFrameSize);
   return write_record(file, record, static_cast<int>(sizeof record), error);
 }
 
@@ -384,12 +385,12 @@ MessageCode take_copy(const ReturnRecord& record, LoadProgress* progress) {
   int main_form = form <= 3;
   if (main_form != (progress->count == 0)) return kMsgErrorLoading;
   int k = progress->count;
-  CopyEntry& entry = g_copies.entries[k];
+  CopyEntry& entry = g_return.copies.entries[k];
   decode_copy_entry(record.payload, &entry);
   if (entry.chain_depth > kMaxChainDepth) return kMsgErrorLoading;
   if (!load_form(form)) return kMsgErrorLoading;
-  FormEntry& row = g_catalog[form];
-  g_copies.last_copy = static_cast<uint16_t>(k);
+  FormEntry& row = g_return.catalog[form];
+  g_return.copies.last_copy = static_cast<uint16_t>(k);
   if (main_form) {
     if (entry.copy_number != 1) return kMsgErrorLoading;
     row.first_copy = row.last_copy = row.resident_copy = 0;
@@ -423,14 +424,14 @@ int kinds_agree(int stored, int current) {
 MessageCode take_line(const ReturnRecord& record, LoadProgress* progress) {
   if (progress->count == 0 || record.payload_size < kLineRecordHead - kRecordFrameSize)
     return kMsgErrorLoading;
-  int form = g_copies.entries[progress->count - 1].form;
+  int form = g_return.copies.entries[progress->count - 1].form;
   int m = get_u16le(record.payload);
-  if (m > g_catalog[form].last_line || g_store.resident_definition != form) return kMsgErrorLoading;
-  const LineRecord& line = g_form_tables.lines[m];
+  if (m > g_return.catalog[form].last_line || g_return.store.resident_definition != form) return kMsgErrorLoading;
+  const LineRecord& line = g_return.form_tables.lines[m];
   int stored = stored_kind_code(record.payload[2]);
   if (stored < 0 || !kinds_agree(stored, line.kind & kKindCodeMask)) return kMsgErrorLoading;
   uint8_t flags = record.payload[3];
-  g_active.line_flags[m] = flags;
+  g_return.active.line_flags[m] = flags;
   int attached = flags & kLineCopyMask;
   if (attached > progress->highest_attached) progress->highest_attached = attached;
   if (!line.value) return 0;
@@ -457,7 +458,7 @@ int skip_bytes(DosFile* file, int count) {
 MessageCode take_results(DosFile* file) {
   uint8_t cells[kResultCellsSize];
   if (dos_read(file, cells, kResultCellsSize) != kResultCellsSize) return kMsgErrorLoading;
-  decode_result_cells(cells, &g_results);
+  decode_result_cells(cells, &g_return.results);
   return 0;
 }
 
@@ -467,9 +468,9 @@ MessageCode take_results(DosFile* file) {
 int links_hold(const LoadProgress& progress) {
   if (progress.highest_attached >= progress.count) return 0;
   for (int k = 0; k < progress.count; ++k) {
-    const CopyEntry& entry = g_copies.entries[k];
+    const CopyEntry& entry = g_return.copies.entries[k];
     if (entry.next_copy >= progress.count) return 0;
-    if (g_copies.entries[entry.next_copy].form != entry.form) return 0;
+    if (g_return.copies.entries[entry.next_copy].form != entry.form) return 0;
   }
   return 1;
 }
@@ -519,8 +520,8 @@ namespace {
 
 int write_records(DosFile* file, MessageCode* error) {
   if (!write_header(file, error)) return 0;
-  for (int k = 0; k <= g_copies.last_copy && k < kMaxCopies; ++k) {
-    const CopyEntry& entry = g_copies.entries[k];
+  for (int k = 0; k <= g_return.copies.last_copy && k < kMaxCopies; ++k) {
+    const CopyEntry& entry = g_return.copies.entries[k];
     if (!write_copy_record(file, entry, error)) return 0;
     if (!load_form(entry.form)) {
       *error = kMsgCantWriteReturn;
@@ -608,9 +609,9 @@ int save_return(const char* directory, const char* name, int keep_backup, Messag
     *error = refused;
     return 0;
   }
-  int resident_form = g_store.resident_definition;
+  int resident_form = g_return.store.resident_definition;
   const bool form_resident = resident_form >= 1 && resident_form < kFormCount;
-  int resident_copy = form_resident ? g_catalog[resident_form].resident_copy : 0;
+  int resident_copy = form_resident ? g_return.catalog[resident_form].resident_copy : 0;
   // Computing one copy and its parents leaves a sibling that reads their
   // results with its earlier figure; what is saved must be what the whole
   // return's rules give. The main form may remove its worksheet meanwhile,
@@ -691,7 +692,7 @@ MessageCode load_return_from(const char* directory, const char* name,
     dos_close(file);
   }
   if (failure != 0) return failure;
-  g_copies.last_copy = static_cast<uint16_t>(progress.count - 1);
+  g_return.copies.last_copy = static_cast<uint16_t>(progress.count - 1);
   if (progress.recalculate) return recalculate_whole();
   return 0;
 }

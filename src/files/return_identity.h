@@ -1,6 +1,12 @@
 // The name and description of the return in memory, the saved file it
 // stands for with the lock held on it, and the cached list of saved files
-// of one directory that commands changing files mark stale.
+// of one directory that commands changing files mark stale. They sit beside
+// the return in memory (store/return_in_memory.h) and not in it, as the
+// files layer's own records. reset_return blanks the identity and releases
+// the file (blank_return_identity) and marks the empty return saved; a save
+// or a load names the return and holds its file; an edit marks it unsaved.
+// The directory list outlives returns: the engine's start and every command
+// that adds, renames or deletes a file mark it stale. All live for the run.
 #pragma once
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include "files/return_memory.h"
 
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 #include "store/transfer_area.h"
 #include "files/return_identity.h"
 #include "money/money.h"
@@ -15,8 +16,8 @@
 #include "store/forms.h"
 
 void drop_return_in_memory() {
-  g_copies.entries[0].form = 0;
-  g_copies.last_copy = 0;
+  g_return.copies.entries[0].form = 0;
+  g_return.copies.last_copy = 0;
   // Nothing in memory can be saved over its file any more: other stations
   // may have it.
   release_return_file();
@@ -26,40 +27,40 @@ MessageCode prepare_work_file(char purpose) {
   // Every device error is counted as the critical-error hook hears of it,
   // so a count that moved says the drive was not ready.
   const int device_errors = g_dos_device_errors;
-  if (g_work_file.file) {
-    dos_close(g_work_file.file);
-    g_work_file.file = nullptr;
-    dos_delete(g_work_file.path);
+  if (g_return.work_file.file) {
+    dos_close(g_return.work_file.file);
+    g_return.work_file.file = nullptr;
+    dos_delete(g_return.work_file.path);
     drop_return_in_memory();
   }
-  if (g_work_file.mode == 1) return 0;
-  g_work_file.file = dos_create_fresh(g_work_file.path);
-  if (!g_work_file.file)
+  if (g_return.work_file.mode == 1) return 0;
+  g_return.work_file.file = dos_create_fresh(g_return.work_file.path);
+  if (!g_return.work_file.file)
     return g_dos_device_errors == device_errors ? kMsgInvalidTempDrive : kMsgTempDriveNotReady;
   int32_t needed = purpose == '1' ? 20000 : 12000;
-  if (disk_free_space(g_work_file.temp_dir[0]) >= needed) return 0;
+  if (disk_free_space(g_return.work_file.temp_dir[0]) >= needed) return 0;
   return kMsgNoTempSpace;
 }
 
 void reset_return() {
   clear_copy_bookkeeping();
   drop_return_in_memory();
-  clear_result_cells(&g_results);
+  clear_result_cells(&g_return.results);
   clear_federal_transfer_area();
-  for (int slot = 1; slot <= g_catalog[12].max_copies && slot < 3; ++slot) g_results.nyc_code[slot] = ' ';
-  for (int slot = 1; slot <= g_catalog[13].max_copies && slot < 3; ++slot) g_results.yonkers_code[slot] = ' ';
+  for (int slot = 1; slot <= g_return.catalog[12].max_copies && slot < 3; ++slot) g_return.results.nyc_code[slot] = ' ';
+  for (int slot = 1; slot <= g_return.catalog[13].max_copies && slot < 3; ++slot) g_return.results.yonkers_code[slot] = ' ';
   blank_return_identity();
   g_return_id.saved = 1;
 }
 
 void begin_new_return(int main_form) {
   clear_copy_bookkeeping();
-  g_active.page_holder = 0;
-  g_store.resident_definition = -1;
-  g_catalog[main_form].copy_count = 0;
+  g_return.active.page_holder = 0;
+  g_return.store.resident_definition = -1;
+  g_return.catalog[main_form].copy_count = 0;
   load_form(main_form);
   init_form_data(main_form);
-  CopyEntry& main = g_copies.entries[0];
+  CopyEntry& main = g_return.copies.entries[0];
   main.form = static_cast<uint8_t>(main_form);
   main.copy_number = 1;
   main.parent_form = 0;

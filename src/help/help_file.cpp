@@ -10,6 +10,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 
 static_assert(kHelpBufferSize == kMenuTextPoolSize, "the help buffer is the menu text pool");
 
@@ -92,8 +93,8 @@ MessageCode load_help_text(int topic, const char* file_name) {
   if (g_definition_notice.show) g_definition_notice.show(kWorkingStatus);
   // The buffer is the menu text pool: the menu screens file must be read
   // again before its screens are drawn.
-  g_catalog[kMenuForm].copy_count = 0;
-  g_help.text = reinterpret_cast<uint8_t*>(g_menu_tables.text_block);
+  g_return.catalog[kMenuForm].copy_count = 0;
+  g_help.text = reinterpret_cast<uint8_t*>(g_return.menu_tables.text_block);
   for (int& anchor : g_help.anchors) anchor = 0;
   g_help.anchors_given = 0;
   g_help.text_end = 0;

@@ -11,11 +11,13 @@
 #include "money/money.h"
 #include "platform/dosfs.h"
 #include "print/field_codes.h"
+#include "print/print_job.h"
 #include "print/print_output.h"
 #include "print/print_questions.h"
 #include "store/catalog.h"
 #include "store/copies.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ bool blank(const LineRef& line) {
 
 // The penalty form's data made resident; false when the return holds none.
 bool select_penalty_form() {
-  const FormEntry& form = g_catalog[kPenaltyForm];
+  const FormEntry& form = g_return.catalog[kPenaltyForm];
   if (form.copy_count == 0 || form.first_copy == 0) return false;
   return select_copy(kPenaltyForm, form.first_copy);
 }
@@ -89,7 +91,7 @@ int print_review_heading() {
   char title[64];
   std::strcpy(title, kReviewHeading);
   std::memcpy(std::strstr(title, "XXXX"), kReviewTaxYear, 4);
-  return send_text(title) && send_text("\r\n") && send_text(g_print_names.name) &&
+  return send_text(title) && send_text("\r\n") && send_text(g_print_job.names.name) &&
          send_text("\r\n\r\n\r\n");
 }
 

@@ -17,8 +17,9 @@
 #include "store/forms.h"
 
 #include "form_lines.h"
+#include "print/print_job.h"
+#include "store/return_in_memory.h"
 
-PrintNames g_print_names;
 
 namespace {
 
@@ -27,13 +28,13 @@ constexpr int kNonresidentAttachmentRow = 6;
 
 // A main-form text slot of width characters, as stored.
 void main_text(int offset, int width, char* out) {
-  const uint8_t* p = g_store.main_data + offset;
+  const uint8_t* p = g_return.store.main_data + offset;
   int i = 0;
   for (; i < width && p[i] != 0; ++i) out[i] = static_cast<char>(p[i]);
   out[i] = 0;
 }
 
-char main_char(int offset) { return static_cast<char>(g_store.main_data[offset]); }
+char main_char(int offset) { return static_cast<char>(g_return.store.main_data[offset]); }
 
 int all_spaces(const char* text) {
   for (int i = 0; text[i] != 0; ++i)
@@ -171,9 +172,9 @@ void last_comma_first(int last_offset, int last_width, int first_offset, int fir
 // The value of a named amount line of the active form, when the active form
 // is that form and its data holds the line's value.
 int active_amount(const LineRef& ref, int32_t* value) {
-  if (g_active.form != ref.form || !g_active.data) return 0;
-  if (ref.offset < 0 || ref.offset + 4 > g_active.data_size) return 0;
-  *value = get_i32le(g_active.data + ref.offset);
+  if (g_return.active.form != ref.form || !g_return.active.data) return 0;
+  if (ref.offset < 0 || ref.offset + 4 > g_return.active.data_size) return 0;
+  *value = get_i32le(g_return.active.data + ref.offset);
   return 1;
 }
 
@@ -184,17 +185,17 @@ void estimate_text(int32_t cents, char* text) {
 
 // Line 0 of the active form: whose form it is ('1' taxpayer, '2' spouse).
 char active_whose() {
-  if (!g_active.lines || !g_active.lines[0].value) return 0;
-  if (g_active.form < 0 || g_active.form >= kFormCount) return 0;
-  return static_cast<char>(g_active.lines[0].value[0]);
+  if (!g_return.active.lines || !g_return.active.lines[0].value) return 0;
+  if (g_return.active.form < 0 || g_return.active.form >= kFormCount) return 0;
+  return static_cast<char>(g_return.active.lines[0].value[0]);
 }
 
 void print_other_form(int row) {
   load_form(row);
-  const FormEntry& entry = g_catalog[row];
+  const FormEntry& entry = g_return.catalog[row];
   if (entry.copy_count > 0) {
     select_copy(row, entry.first_copy);
-    if (entry.first_copy < kMaxCopies) g_print_marks.printed[entry.first_copy] = 'Y';
+    if (entry.first_copy < kMaxCopies) g_print_job.marks.printed[entry.first_copy] = 'Y';
   } else {
     init_form_data(row);
   }
@@ -204,9 +205,9 @@ void print_other_form(int row) {
 int return_code(const char* name, char* text) {
   using namespace slot::main;
   text[0] = 0;
-  if (std::strcmp(name, "NAME") == 0) { std::strcpy(text, g_print_names.name); return 1; }
-  if (std::strcmp(name, "YNAME") == 0) { std::strcpy(text, g_print_names.yname); return 1; }
-  if (std::strcmp(name, "SNAME") == 0) { std::strcpy(text, g_print_names.sname); return 1; }
+  if (std::strcmp(name, "NAME") == 0) { std::strcpy(text, g_print_job.names.name); return 1; }
+  if (std::strcmp(name, "YNAME") == 0) { std::strcpy(text, g_print_job.names.yname); return 1; }
+  if (std::strcmp(name, "SNAME") == 0) { std::strcpy(text, g_print_job.names.sname); return 1; }
   if (std::strcmp(name, "CITY") == 0) {
     char c[32], s[4], z[12];
     main_text(mailing_city, 20, c);
@@ -266,7 +267,7 @@ int return_code(const char* name, char* text) {
     return 1;
   }
   if (std::strcmp(name, "NRPCT") == 0) {
-    const int32_t v = get_i32le(g_store.main_data + income_percentage);
+    const int32_t v = get_i32le(g_return.store.main_data + income_percentage);
     if (v == 0) return 1;
     char t[16];
     if (v < 0 || v > 99999) {
@@ -333,7 +334,7 @@ void field_code_text(const char* name, int copy, char* text) {
 
 void build_print_names() {
   using namespace slot::main;
-  PrintNames& n = g_print_names;
+  PrintNames& n = g_print_job.names;
   char full[160];
   last_comma_first(taxpayer_last_name, 20, taxpayer_first_name, 15, full);
   char spouse_first[24], spouse_last[24], taxpayer_last[24];

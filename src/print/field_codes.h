@@ -12,7 +12,6 @@ struct PrintNames {
   char yname[kPrintNameMax + 1];
   char sname[kPrintNameMax + 1];
 };
-extern PrintNames g_print_names;
 
 // The field text of a code (letters, without the '*') for the form copy
 // being printed (its copy table index; -1 for a blank form), into text

@@ -15,6 +15,7 @@
 #include "platform/dosfs.h"
 #include "print/field_codes.h"
 #include "print/print_file_format.h"
+#include "print/print_job.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/print_questions.h"
@@ -24,9 +25,7 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
-
-PrintEngine g_print_engine;
-MissingLaserForms g_missing_laser_forms;
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ constexpr int kEnd = -1;  // no byte left
 constexpr uint8_t kFormFeed = 12;
 constexpr uint8_t kCtrlZ = 26;
 
-PrintEngine& E = g_print_engine;
+PrintEngine& E = g_print_job.engine;
 
 uint8_t g_file_bytes[kPrintFileMax];
 
@@ -143,18 +142,18 @@ int read_name(char* name) {
 
 // The line value's first byte, or 0 when the line has none.
 uint8_t first_value_byte(int line) {
-  const int form = g_active.form;
-  if (form < 0 || form >= kFormCount || !g_active.lines) return 0;
-  if (line > g_catalog[form].last_line) return 0;
-  const uint8_t* value = g_active.lines[line].value;
+  const int form = g_return.active.form;
+  if (form < 0 || form >= kFormCount || !g_return.active.lines) return 0;
+  if (line > g_return.catalog[form].last_line) return 0;
+  const uint8_t* value = g_return.active.lines[line].value;
   return value ? value[0] : 0;
 }
 
 int line_is_empty(int line) {
-  const int form = g_active.form;
-  if (form < 0 || form >= kFormCount || !g_active.lines) return 1;
-  if (line > g_catalog[form].last_line) return 1;
-  const LineRecord& record = g_active.lines[line];
+  const int form = g_return.active.form;
+  if (form < 0 || form >= kFormCount || !g_return.active.lines) return 1;
+  if (line > g_return.catalog[form].last_line) return 1;
+  const LineRecord& record = g_return.active.lines[line];
   const uint8_t* value = record.value;
   if (!value) return 1;
   switch (record.kind & kKindCodeMask) {
@@ -175,8 +174,8 @@ int line_is_empty(int line) {
 }
 
 const char* form_title() {
-  if (E.form < 0 || E.form >= kFormCount || !g_catalog[E.form].title) return "";
-  return g_catalog[E.form].title;
+  if (E.form < 0 || E.form >= kFormCount || !g_return.catalog[E.form].title) return "";
+  return g_return.catalog[E.form].title;
 }
 
 void page_start(uint8_t page_character) {
@@ -187,7 +186,7 @@ void page_start(uint8_t page_character) {
   E.page_lines = 1;
 
   const PrintProgress progress{kProgressPage, E.page_character, form_title(), g_return_id.name,
-                               g_print_output.to_file};
+                               g_print_job.output.to_file};
   const PrintQuestions& questions = job_questions();
   if (print_option_is(kOptPause, 'Y')) {
     // What the page before left buffered is on paper before the user is
@@ -385,7 +384,7 @@ int read_print_file(const char* name, char* path) {
 }  // namespace
 
 void reset_print_engine() {
-  std::memset(&g_print_engine, 0, sizeof g_print_engine);
+  std::memset(&g_print_job.engine, 0, sizeof g_print_job.engine);
   E.copy = -1;
   fill_line_buffer(kLineBufferSize);
 }
@@ -399,7 +398,7 @@ void fill_line_buffer(int count) {
 
 void set_print_class(int form) {
   if (is_main_form(form)) E.print_class = 'X';
-  else if (form >= 0 && form < kFormCount && g_catalog[form].print_code == 'Y') E.print_class = 'Y';
+  else if (form >= 0 && form < kFormCount && g_return.catalog[form].print_code == 'Y') E.print_class = 'Y';
   else E.print_class = 'N';
 }
 
@@ -436,8 +435,8 @@ void include_laser_file(const char* name) {
     file = dos_open(path, "rb");
   }
   if (!file) {
-    if (g_missing_laser_forms.count++ == 0)
-      copy_text(g_missing_laser_forms.first, name, static_cast<int>(sizeof g_missing_laser_forms.first) - 1);
+    if (g_print_job.missing_laser_forms.count++ == 0)
+      copy_text(g_print_job.missing_laser_forms.first, name, static_cast<int>(sizeof g_print_job.missing_laser_forms.first) - 1);
     tell_job(kMsgLaserNotInstalled);
     return;
   }
@@ -502,8 +501,8 @@ int print_form_copy(int copy_or_form) {
   int form = copy_or_form;
   E.copy = -1;
   if (!E.blank_forms) {
-    if (copy_or_form < 0 || copy_or_form > g_copies.last_copy) return kPrintCopyDone;
-    form = g_copies.entries[copy_or_form].form;
+    if (copy_or_form < 0 || copy_or_form > g_return.copies.last_copy) return kPrintCopyDone;
+    form = g_return.copies.entries[copy_or_form].form;
     if (form < 1 || form >= kFormCount) return kPrintCopyDone;
     // A copy that cannot be brought in (its message shown) stops the job
     // rather than print another copy's values.
@@ -524,7 +523,7 @@ int print_form_copy(int copy_or_form) {
   E.wanted_section = E.actual_mode == '3' ? kSectionDataOnly : E.actual_mode;
 
   char name[16];
-  const char* base = form == kAttachmentRow ? "NY203ATT" : g_catalog[form].code;
+  const char* base = form == kAttachmentRow ? "NY203ATT" : g_return.catalog[form].code;
   std::snprintf(name, sizeof name, "%s%.8s.P93", E.actual_mode == '4' ? "GX" : "", base ? base : "");
 
   char path[kDosPathMax];

@@ -44,7 +44,6 @@ struct PrintEngine {
   int at;
   int result;              // kPrintCopyDone until the copy must stop
 };
-extern PrintEngine g_print_engine;
 
 // The print class of a form: 'X' rows 1..3, 'Y' when its print code is 'Y',
 // otherwise 'N'.
@@ -81,4 +80,3 @@ struct MissingLaserForms {
   int count;
   char first[13];  // "NAME.HP"
 };
-extern MissingLaserForms g_missing_laser_forms;

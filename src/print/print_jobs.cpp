@@ -10,6 +10,7 @@
 #include "money/money.h"
 #include "print/field_codes.h"
 #include "print/print_engine.h"
+#include "print/print_job.h"
 #include "print/print_marks.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
@@ -21,6 +22,7 @@
 #include "store/copy_table.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 
 const unsigned char kPrintOrder[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 11, kStatementsMarker,
                                      10, 14, 15, 16, 18, kEndOfFormList};
@@ -48,9 +50,9 @@ MessageCode job_result(int result) {
     case kPrintCopyEsc:
       return kMsgLeftByUser;
     case kPrintCopyNoFile:
-      return g_print_engine.actual_mode == '3' ? kMsgLaserNotInstalled : kMsgNoPrintFile;
+      return g_print_job.engine.actual_mode == '3' ? kMsgLaserNotInstalled : kMsgNoPrintFile;
     case kPrintCopyLost:
-      if (g_print_output.failure) return g_print_output.failure;
+      if (g_print_job.output.failure) return g_print_job.output.failure;
       return kMsgDisketteError;
     default:
       return static_cast<MessageCode>(result);
@@ -66,10 +68,10 @@ void select_whole_list() {
 // The selection marks onto the copy table entries.
 void mark_selected_copies() {
   const PrintCopies& list = g_print_job.copies;
-  std::memset(g_print_marks.selected, ' ', sizeof g_print_marks.selected);
+  std::memset(g_print_job.marks.selected, ' ', sizeof g_print_job.marks.selected);
   for (int i = 0; i < list.count; ++i)
     if (static_cast<uint8_t>(list.mark[i]) == kChosenMark && list.copy[i] < kMaxCopies)
-      g_print_marks.selected[list.copy[i]] = 'Y';
+      g_print_job.marks.selected[list.copy[i]] = 'Y';
 }
 
 // One pass over the print order; kJobDone, or what stopped it.
@@ -80,8 +82,8 @@ MessageCode print_pass(int copies_in_a_row) {
   int after_statements = 0;
   for (const unsigned char* row = kPrintOrder; *row != kEndOfFormList; ++row) {
     if (*row == kStatementsMarker) {
-      g_print_engine.current_section = '1';
-      g_print_engine.wanted_section = '1';
+      g_print_job.engine.current_section = '1';
+      g_print_job.engine.wanted_section = '1';
       for (int n = 0; n < copies_in_a_row; ++n) print_statements();
       if (print_output_lost()) return job_result(kPrintCopyLost);
       after_statements = 1;
@@ -91,17 +93,17 @@ MessageCode print_pass(int copies_in_a_row) {
     if (after_statements && r != kEstimatedTaxRow && print_option_is(kOptStatements, 'N') &&
         print_option_is(kOptPrintChoice, kWholeReturn))
       continue;
-    for (int number = 1; number <= g_catalog[r].copy_count; ++number) {
+    for (int number = 1; number <= g_return.catalog[r].copy_count; ++number) {
       const int copy = find_copy(r, number);
       if (copy < 0 || copy >= kMaxCopies) continue;
-      if (g_print_marks.selected[copy] != 'Y' || g_print_marks.printed[copy] == 'Y') continue;
-      g_print_engine.underline = 0;
+      if (g_print_job.marks.selected[copy] != 'Y' || g_print_job.marks.printed[copy] == 'Y') continue;
+      g_print_job.engine.underline = 0;
       set_print_class(r);
       for (int n = 0; n < copies_in_a_row; ++n) {
         const int result = print_form_copy(copy);
         if (stops_job(result)) return job_result(result);
       }
-      g_print_marks.printed[copy] = 'Y';
+      g_print_job.marks.printed[copy] = 'Y';
     }
   }
   return kJobDone;
@@ -118,13 +120,13 @@ void name_blank_return() {
 int build_copy_list(unsigned char* copies) {
   int count = 0;
   for (const unsigned char* row = kBlankFormList; *row != kEndOfFormList; ++row) {
-    const FormEntry& entry = g_catalog[*row];
+    const FormEntry& entry = g_return.catalog[*row];
     if (entry.copy_count == 0) continue;
     int copy = is_main_form(*row) ? 0 : entry.first_copy;
     for (int n = 0; n < entry.copy_count && count < kMaxCopies; ++n) {
-      if (copy < 0 || copy > g_copies.last_copy) break;
+      if (copy < 0 || copy > g_return.copies.last_copy) break;
       copies[count++] = static_cast<unsigned char>(copy);
-      const int next = g_copies.entries[copy].next_copy;
+      const int next = g_return.copies.entries[copy].next_copy;
       if (next == copy) break;
       copy = next;
     }
@@ -158,7 +160,7 @@ MessageCode begin_print_return(const PrintQuestions& questions) {
     tell_job(refusal);
     return refusal;
   }
-  g_missing_laser_forms = MissingLaserForms{};
+  g_print_job.missing_laser_forms = MissingLaserForms{};
   questions.begin_job(questions.context);
   return kJobDone;
 }
@@ -196,7 +198,7 @@ MessageCode begin_blank_forms(const PrintQuestions& questions) {
     tell_job(refusal);
     return refusal;
   }
-  g_missing_laser_forms = MissingLaserForms{};
+  g_print_job.missing_laser_forms = MissingLaserForms{};
   name_blank_return();
   return open_print_output(questions);
 }

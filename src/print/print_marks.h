@@ -10,6 +10,5 @@ struct PrintMarks {
   char printed[kMaxCopies];   // 'Y' once printed in this pass, else ' '
   char selected[kMaxCopies];  // 'Y' when the pass prints the copy
 };
-extern PrintMarks g_print_marks;
 
 void clear_printed_marks();

@@ -7,11 +7,11 @@
 #include "money/money.h"
 #include "platform/printer.h"
 #include "print/pdf_writer.h"
+#include "print/print_job.h"
 #include "print/print_options.h"
 #include "print/printer_driver.h"
 #include "settings/settings.h"
 
-PrintOutput g_print_output;
 
 namespace {
 
@@ -35,7 +35,7 @@ int settings_port() {
 }
 
 void lose_output() {
-  PrintOutput& out = g_print_output;
+  PrintOutput& out = g_print_job.output;
   if (out.failed) return;
   out.failed = 1;
   out.buffered = 0;
@@ -52,7 +52,7 @@ void lose_output() {
 }
 
 int write_buffer() {
-  PrintOutput& out = g_print_output;
+  PrintOutput& out = g_print_job.output;
   if (out.failed) return 0;
   int n = out.buffered;
   out.buffered = 0;
@@ -81,7 +81,7 @@ void print_output_path(char* out) {
 
 MessageCode open_print_output(const PrintQuestions& questions) {
   g_print_job.questions = &questions;
-  PrintOutput& out = g_print_output;
+  PrintOutput& out = g_print_job.output;
   if (out.open) close_print_output();
   out.failed = 0;
   out.failure = 0;
@@ -111,7 +111,7 @@ MessageCode open_print_output(const PrintQuestions& questions) {
 }
 
 int send_byte(uint8_t byte) {
-  PrintOutput& out = g_print_output;
+  PrintOutput& out = g_print_job.output;
   if (out.failed) return 0;
   if (out.buffered == kPrintBufferSize && !write_buffer()) return 0;
   out.buffer[out.buffered++] = byte;
@@ -121,25 +121,25 @@ int send_byte(uint8_t byte) {
 int send_bytes(const uint8_t* bytes, int count) {
   for (int i = 0; i < count; ++i)
     if (!send_byte(bytes[i])) return 0;
-  return !g_print_output.failed;
+  return !g_print_job.output.failed;
 }
 
 int send_text(const char* text) {
   for (int i = 0; text[i] != 0; ++i)
     if (!send_byte(static_cast<uint8_t>(text[i]))) return 0;
-  return !g_print_output.failed;
+  return !g_print_job.output.failed;
 }
 
 int send_code(int k) { return send_text(reinterpret_cast<const char*>(control_code(k))); }
 
 int flush_print_output() {
   if (!write_buffer()) return 0;
-  PrintOutput& out = g_print_output;
+  PrintOutput& out = g_print_job.output;
   return !out.failed;
 }
 
 MessageCode close_print_output() {
-  PrintOutput& out = g_print_output;
+  PrintOutput& out = g_print_job.output;
   int whole = flush_print_output();
   if (out.to_file) {
     if (out.file && !out.failed && !dos_commit_whole(out.file)) {
@@ -163,7 +163,7 @@ MessageCode close_print_output() {
   return out.to_file ? kMsgDisketteError : kMsgPrinterNotReady;
 }
 
-int print_output_lost() { return g_print_output.failed; }
+int print_output_lost() { return g_print_job.output.failed; }
 
 MessageCode printer_ready(const PrintQuestions& questions) {
   if (print_option_is(kOptPrintToFile, 'Y')) return 0;

@@ -27,7 +27,6 @@ struct PrintOutput {
   uint8_t buffer[kPrintBufferSize];
   int buffered;
 };
-extern PrintOutput g_print_output;
 
 // The output file of the current return: print file directory, return name,
 // ".LDT" (spaces dropped).

@@ -23,5 +23,3 @@ const PrintQuestions kSilentPrintQuestions = {
     silent_printer_not_ready,
     silent_tell,
 };
-
-PrintJob g_print_job = {&kSilentPrintQuestions, {}};

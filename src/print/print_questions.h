@@ -58,18 +58,3 @@ struct PrintCopies {
   char mark[kMaxCopies];
   int count;
 };
-
-// The job being printed: whom it asks, and the copies it prints. The
-// questions start at the silent record, so a job nobody set up never waits
-// for a key.
-struct PrintJob {
-  const PrintQuestions* questions;
-  PrintCopies copies;
-};
-extern PrintJob g_print_job;
-
-// The questions of the job: what g_print_job holds.
-inline const PrintQuestions& job_questions() { return *g_print_job.questions; }
-inline void tell_job(MessageCode message, const char* path = nullptr) {
-  job_questions().tell(job_questions().context, message, path);
-}

@@ -9,6 +9,7 @@
 #include "platform/bytes.h"
 #include "print/field_codes.h"
 #include "print/print_engine.h"
+#include "print/print_job.h"
 #include "print/print_marks.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
@@ -18,6 +19,7 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ constexpr int kNewPageAt = 50;
 constexpr int kRowsUpTo = 55;
 constexpr char kPrintChoiceWhole = '1';
 
-PrintEngine& E = g_print_engine;
+PrintEngine& E = g_print_job.engine;
 
 void send_line_end() {
   send_byte('\r');
@@ -66,7 +68,7 @@ void closing_rule() {
 }
 
 PrintProgress statements_progress() {
-  return PrintProgress{kProgressStatements, E.page_character, "", g_return_id.name, g_print_output.to_file};
+  return PrintProgress{kProgressStatements, E.page_character, "", g_return_id.name, g_print_job.output.to_file};
 }
 
 void wait_for_paper(const char* first_text) {
@@ -76,7 +78,7 @@ void wait_for_paper(const char* first_text) {
 }
 
 int line_is_blank_text(int line) {
-  const LineRecord& record = g_active.lines[line];
+  const LineRecord& record = g_return.active.lines[line];
   if (!record.value) return 1;
   for (int i = 0; i < record.width && record.value[i] != 0; ++i)
     if (record.value[i] != ' ') return 0;
@@ -84,7 +86,7 @@ int line_is_blank_text(int line) {
 }
 
 int32_t line_amount_value(int line) {
-  const LineRecord& record = g_active.lines[line];
+  const LineRecord& record = g_return.active.lines[line];
   if (!record.value) return 0;
   return get_i32le(record.value);
 }
@@ -107,7 +109,7 @@ void statement_heading() {
 int statement_row_lines(int pair, int* description, int* amount) {
   if (pair < 0 || pair >= 3 * kPairsPerGroup) return 0;
   const int first = kGroupFirstLines[pair / kPairsPerGroup] + 2 * (pair % kPairsPerGroup);
-  if (first >= g_catalog[kStatementForm].last_line) return 0;
+  if (first >= g_return.catalog[kStatementForm].last_line) return 0;
   *description = first;
   *amount = first + 1;
   return 1;
@@ -130,7 +132,7 @@ void statement_page_heading() {
   E.page_lines = 4;
   send_line_end();
   fill_line_buffer(kLineBufferSize);
-  put_at(kDescriptionColumn, g_print_names.name);
+  put_at(kDescriptionColumn, g_print_job.names.name);
   char ssn[12];
   field_code_text("SSN", -1, ssn);
   ssn[11] = 0;
@@ -145,7 +147,7 @@ void print_statement_copy(int copy) {
   if (E.page_lines > kNewPageAt) statement_page_heading();
   send_line_end();
   statement_heading();
-  if (copy >= 0 && copy < kMaxCopies) g_print_marks.printed[copy] = 'Y';
+  if (copy >= 0 && copy < kMaxCopies) g_print_job.marks.printed[copy] = 'Y';
   char text[kFieldTextSize];
   for (int pair = 0;; ++pair) {
     int description, amount;
@@ -172,17 +174,17 @@ void print_statement_copy(int copy) {
 }
 
 void print_statements() {
-  if (!g_print_output.open || print_output_lost()) return;
-  for (int copy = 0; copy <= g_copies.last_copy && copy < kMaxCopies; ++copy)
-    if (g_copies.entries[copy].form == kStatementForm) g_print_marks.printed[copy] = ' ';
+  if (!g_print_job.output.open || print_output_lost()) return;
+  for (int copy = 0; copy <= g_return.copies.last_copy && copy < kMaxCopies; ++copy)
+    if (g_return.copies.entries[copy].form == kStatementForm) g_print_job.marks.printed[copy] = ' ';
   job_questions().show_progress(job_questions().context, statements_progress());
   if (print_option_is(kOptPause, 'Y')) wait_for_paper(nullptr);
   if (print_option_is(kOptPrintChoice, kPrintChoiceWhole) && print_option_is(kOptStatements, 'N')) return;
   E.page_lines = kNoStatementPage;
   int printed = 0;
-  for (int copy = 0; copy <= g_copies.last_copy && copy < kMaxCopies; ++copy) {
-    if (g_copies.entries[copy].form != kStatementForm) continue;
-    if (g_print_marks.printed[copy] == 'Y' || g_print_marks.selected[copy] != 'Y') continue;
+  for (int copy = 0; copy <= g_return.copies.last_copy && copy < kMaxCopies; ++copy) {
+    if (g_return.copies.entries[copy].form != kStatementForm) continue;
+    if (g_print_job.marks.printed[copy] == 'Y' || g_print_job.marks.selected[copy] != 'Y') continue;
     if (print_output_lost()) return;
     print_statement_copy(copy);
     printed = 1;

@@ -8,6 +8,7 @@
 #include "money/money.h"
 #include "platform/bytes.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -146,9 +147,9 @@ void format_value(char kind_letter, int width, const uint8_t* value, char* text)
 
 void format_line_value(int line, char* text) {
   text[0] = 0;
-  const int form = g_active.form;
-  if (form < 0 || form >= kFormCount || !g_active.lines) return;
-  if (line < 0 || line > g_catalog[form].last_line) return;
-  const LineRecord& record = g_active.lines[line];
+  const int form = g_return.active.form;
+  if (form < 0 || form >= kFormCount || !g_return.active.lines) return;
+  if (line < 0 || line > g_return.catalog[form].last_line) return;
+  const LineRecord& record = g_return.active.lines[line];
   format_value(kind_letter(record.kind), record.width, record.value, text);
 }

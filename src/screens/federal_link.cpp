@@ -13,6 +13,7 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "ui/entry.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
@@ -27,8 +28,8 @@ constexpr int kLinkPage = 7;
 
 void load_screens(const char* name) {
   select_form(kMenuForm);
-  copy_text(g_store.screens_file_name, name, 12);
-  g_catalog[kMenuForm].copy_count = 0;  // read it again
+  copy_text(g_return.store.screens_file_name, name, 12);
+  g_return.catalog[kMenuForm].copy_count = 0;  // read it again
   load_form(kMenuForm);
 }
 
@@ -49,8 +50,8 @@ int run_federal_program() {
   show_cursor();
   save_settings();
   dos_close_all();
-  g_work_file.file = nullptr;
-  if (!return_in_memory()) dos_delete(g_work_file.path);
+  g_return.work_file.file = nullptr;
+  if (!return_in_memory()) dos_delete(g_return.work_file.path);
   show_cursor();
 
   char path[kDosPathMax];

@@ -18,6 +18,7 @@
 #include "store/catalog.h"
 #include "store/copy_table.h"
 #include "store/definitions.h"
+#include "store/return_in_memory.h"
 #include "ui/entry.h"
 #include "ui/kept_keys.h"
 #include "ui/menus.h"
@@ -60,10 +61,10 @@ bool any_marked(const char* marks, int count) {
 }
 
 void point_menu_line(int line, char* value, int size) {
-  if (line >= 0 && line < kMaxLines) point_line_text(&g_menu_tables.lines[line], value, size);
+  if (line >= 0 && line < kMaxLines) point_line_text(&g_return.menu_tables.lines[line], value, size);
 }
 
-int field_width(int line) { return g_menu_tables.lines[line].width; }
+int field_width(int line) { return g_return.menu_tables.lines[line].width; }
 
 void blank_field(char* text, int width) {
   std::memset(text, ' ', static_cast<size_t>(width));

@@ -10,6 +10,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -43,8 +44,8 @@ void help_menu(int page) {
     switch (key) {
       case '1':
         // Topic 0 would read the file's header of offsets as text.
-        if (g_store.resident_definition < 1) show_message(kMsgHelpNotAvailable);
-        else show_topic(g_store.resident_definition, kFormHelpFile, page);
+        if (g_return.store.resident_definition < 1) show_message(kMsgHelpNotAvailable);
+        else show_topic(g_return.store.resident_definition, kFormHelpFile, page);
         break;
       case '2':
         review_return();

@@ -8,6 +8,7 @@
 
 #include "editor/copies.h"
 #include "files/return_memory.h"
+#include "print/print_job.h"
 #include "screens/return_dialogs.h"
 #include "files/return_directory.h"
 #include "screens/return_list.h"
@@ -24,6 +25,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -42,7 +44,7 @@ constexpr char kBlankForms = '4';
 int build_blank_menu() {
   int n = 0;
   for (const unsigned char* row = kBlankFormList; *row != kEndOfFormList; ++row) {
-    const FormEntry& entry = g_catalog[*row];
+    const FormEntry& entry = g_return.catalog[*row];
     if (entry.definition_offset == 0) continue;
     if (entry.print_code != 'N' && *row != kEstimatedTaxRow) continue;
     if (!set_pick_slot(n, *row, 0)) break;

@@ -15,6 +15,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "ui/entry.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
@@ -105,14 +106,14 @@ void port_menu() {
 
 void point_code_page() {
   PrinterSettings& p = g_settings.printer;
-  const FormEntry& menu = g_catalog[kMenuForm];
+  const FormEntry& menu = g_return.catalog[kMenuForm];
   int line = menu.page_first_line[kCodePage];
   const int end = menu.page_first_line[kCodePage + 1];
   for (int row = 0; row < kTableCodeCount; ++row) {
     for (int cell = 0; cell < kTableCells; ++cell, ++line) {
       put_u16le(g_code_cells[row][cell], static_cast<uint16_t>(p.control_codes[row][cell]));
       if (line < end && line <= menu.last_line)
-        point_line_value(&g_menu_tables.lines[line], g_code_cells[row][cell], sizeof g_code_cells[row][cell]);
+        point_line_value(&g_return.menu_tables.lines[line], g_code_cells[row][cell], sizeof g_code_cells[row][cell]);
     }
   }
 }

@@ -24,6 +24,7 @@
 #include "ui/screen.h"
 
 #include "form_lines.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ constexpr int kStatusRow = 24;
 constexpr int kStatusColumn = 3;
 
 void point_menu_line(int line, char* value, int size) {
-  if (line >= 0 && line < kMaxLines) point_line_text(&g_menu_tables.lines[line], value, size);
+  if (line >= 0 && line < kMaxLines) point_line_text(&g_return.menu_tables.lines[line], value, size);
 }
 
 void complete_directory(char* directory);

@@ -20,6 +20,7 @@
 #include "ui/screen.h"
 
 #include "form_lines.h"
+#include "store/return_in_memory.h"
 
 FileListState g_file_list;
 
@@ -105,8 +106,8 @@ void fill_rows(int count, FileListMode mode) {
 
 LineRecord* list_line(int r, int field) {
   int line = line::scrn1::list_directory + 1 + r * kFieldsPerRow + field;
-  if (line >= g_catalog[kMenuForm].page_first_line[kListPage + 1]) return nullptr;
-  return &g_menu_tables.lines[line];
+  if (line >= g_return.catalog[kMenuForm].page_first_line[kListPage + 1]) return nullptr;
+  return &g_return.menu_tables.lines[line];
 }
 
 void point_line(LineRecord* line, char* text, int size) { point_line_text(line, text, size); }
@@ -114,13 +115,13 @@ void point_line(LineRecord* line, char* text, int size) { point_line_text(line, 
 // The fields stop pointing at the caller's directory and marks once the
 // list is left; with no value they draw nothing.
 void release_list_fields() {
-  point_line(&g_menu_tables.lines[line::scrn1::list_directory], nullptr, 0);
+  point_line(&g_return.menu_tables.lines[line::scrn1::list_directory], nullptr, 0);
   for (int r = 0; r < kListRowsPerPage; ++r)
     for (int field = 0; field < kFieldsPerRow; ++field) point_line(list_line(r, field), nullptr, 0);
 }
 
 void point_list_fields(int count, char* directory, char* marks) {
-  point_line(&g_menu_tables.lines[line::scrn1::list_directory], directory, kDirectoryWidth + 1);
+  point_line(&g_return.menu_tables.lines[line::scrn1::list_directory], directory, kDirectoryWidth + 1);
   // An empty row's text stands in for every field, so it is as wide as the
   // widest of them.
   char* empty = g_return_directory.empty_row_text;
@@ -224,14 +225,14 @@ void change_directory(char* directory) {
   copy_text(before, directory, kDosPathMax - 1);
   prepare_dialog_keys();
   load_form(kMenuForm);
-  point_line(&g_menu_tables.lines[line::scrn1::change_directory], directory, kDirectoryWidth + 1);
+  point_line(&g_return.menu_tables.lines[line::scrn1::change_directory], directory, kDirectoryWidth + 1);
   g_ui.current_attr = g_attrs.menu;
   draw_screen(kMenuForm, kChangeDirectoryPage, 1);
   set_unchecked_exits(kKeyEsc, kKeyF10);
   KeyCode key = edit_screen(kMenuForm, kChangeDirectoryPage);
   set_unchecked_exits();
   if (key == kKeyEsc || key == kKeyF10) std::strcpy(directory, before);
-  point_line(&g_menu_tables.lines[line::scrn1::change_directory], nullptr, 0);
+  point_line(&g_return.menu_tables.lines[line::scrn1::change_directory], nullptr, 0);
   g_ui.last_field_exit = 0;
   // The field keeps the blanks after what was typed; the directory does not.
   trim_right(directory);

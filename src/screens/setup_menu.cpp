@@ -16,6 +16,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "ui/entry.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
@@ -92,7 +93,7 @@ int point_general_page() {
   const SettingSlot slots[] = {
       text_slot(s.data_dir, sizeof s.data_dir),
       text_slot(s.federal_data_dir, sizeof s.federal_data_dir),
-      text_slot(g_work_file.temp_dir, sizeof g_work_file.temp_dir),
+      text_slot(g_return.work_file.temp_dir, sizeof g_return.work_file.temp_dir),
       char_slot(&g_money_settings.rounding),
       char_slot(&s.auto_advance),
       char_slot(&s.show_descriptions),
@@ -163,7 +164,7 @@ int run_setup_screen(KeyCode choice) {
   char previous_temp_dir[kDirectoryWidth + 1] = "";
   switch (choice) {
     case '1':
-      copy_text(previous_temp_dir, g_work_file.temp_dir, kDirectoryWidth);
+      copy_text(previous_temp_dir, g_return.work_file.temp_dir, kDirectoryWidth);
       point_general_page();
       break;
     case '2':
@@ -221,7 +222,7 @@ int run_setup_screen(KeyCode choice) {
 }  // namespace
 
 int point_page_lines(int page, const SettingSlot* slots, int count) {
-  const FormEntry& menu = g_catalog[kMenuForm];
+  const FormEntry& menu = g_return.catalog[kMenuForm];
   if (page < 1 || page > menu.page_count || page > kMaxPages) return 0;
   const int lines = menu.last_line + 1;
   int begin = menu.page_first_line[page];
@@ -230,7 +231,7 @@ int point_page_lines(int page, const SettingSlot* slots, int count) {
   std::memset(g_spare_value, 0, sizeof g_spare_value);
   int pointed = 0;
   for (int line = begin; line < end; ++line) {
-    LineRecord& record = g_menu_tables.lines[line];
+    LineRecord& record = g_return.menu_tables.lines[line];
     const int n = line - begin;
     if (n < count && slot_holds(slots[n], record)) {
       record.value = slots[n].value;
@@ -271,22 +272,22 @@ void apply_general_settings(const char* previous_temp_dir) {
   Settings& s = g_settings;
   tidy_directory(s.data_dir);
   tidy_directory(s.federal_data_dir);
-  tidy_directory(g_work_file.temp_dir);
+  tidy_directory(g_return.work_file.temp_dir);
   g_return_directory.stale = 1;
 
   char previous[kDirectoryWidth + 1];
   copy_text(previous, previous_temp_dir ? previous_temp_dir : "", kDirectoryWidth);
   trim_right(previous);
-  if (strcasecmp(previous, g_work_file.temp_dir) != 0) {
+  if (strcasecmp(previous, g_return.work_file.temp_dir) != 0) {
     MessageCode moved = move_work_file();
     if (moved != 0) show_message(moved);
   }
 
   compute_work_file_mode();
-  if (g_work_file.file) {
-    dos_close(g_work_file.file);
-    g_work_file.file = nullptr;
-    if (g_work_file.mode == 2) g_work_file.file = dos_open(g_work_file.path, "r+b");
+  if (g_return.work_file.file) {
+    dos_close(g_return.work_file.file);
+    g_return.work_file.file = nullptr;
+    if (g_return.work_file.mode == 2) g_return.work_file.file = dos_open(g_return.work_file.path, "r+b");
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "money/money.h"
 #include "platform/dosfs.h"
+#include "store/return_in_memory.h"
 
 Settings g_settings;
 ProgramPlace g_program_place;
@@ -53,7 +54,7 @@ TextSetting text_setting(char key) {
     case 'A': return {s.federal_data_dir, kDirectoryWidth, false};
     case 'B': return {s.data_dir, kDirectoryWidth, false};
     case 'b': return {s.print_dir, kDirectoryWidth, false};
-    case 'C': return {g_work_file.temp_dir, kDirectoryWidth, false};
+    case 'C': return {g_return.work_file.temp_dir, kDirectoryWidth, false};
     case 'x': return {s.federal_program_dir, kDirectoryWidth, false};
     case 'c': return {s.title_tag, 5, true};
     case 'G': return {p.init_string, 40, true};
@@ -245,11 +246,11 @@ void default_colours(char display_kind, uint8_t* colours) {
 
 void compute_work_file_mode() {
   const char data_drive = upper(g_settings.data_dir[0]);
-  const char temp_drive = upper(g_work_file.temp_dir[0]);
+  const char temp_drive = upper(g_return.work_file.temp_dir[0]);
   if (data_drive != temp_drive || disk_total_space(temp_drive) > kLargeDiskBytes)
-    g_work_file.mode = 2;
+    g_return.work_file.mode = 2;
   else
-    g_work_file.mode = 1;
+    g_return.work_file.mode = 1;
 }
 
 int load_settings(DosFile* file) {
@@ -324,14 +325,14 @@ void federal_defaults() {
 
   if (g_program_place.program_drive != 0) {
     copy_directory(s.data_dir, g_program_place.program_directory);
-    copy_directory(g_work_file.temp_dir, g_program_place.program_directory);
+    copy_directory(g_return.work_file.temp_dir, g_program_place.program_directory);
     copy_directory(s.print_dir, g_program_place.program_directory);
   } else {
     copy_directory(s.data_dir, "B:\\");
-    copy_directory(g_work_file.temp_dir, "A:\\");
+    copy_directory(g_return.work_file.temp_dir, "A:\\");
     copy_directory(s.print_dir, "B:\\");
   }
-  g_work_file.mode = disk_total_space(drive) > kLargeDiskBytes ? 2 : 1;
+  g_return.work_file.mode = disk_total_space(drive) > kLargeDiskBytes ? 2 : 1;
 }
 
 int save_settings() {

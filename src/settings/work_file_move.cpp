@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "store/forms.h"
 #include "store/message_codes.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -41,19 +42,19 @@ int copy_contents(DosFile* from, DosFile* to) {
 
 MessageCode move_work_file() {
   char new_path[kDosPathMax];
-  make_path(new_path, g_work_file.temp_dir, "TEMP!", ".S93");
-  if (g_work_file.path[0] == '\0' || same_file(new_path, g_work_file.path)) {
-    copy_text(g_work_file.path, new_path, static_cast<int>(sizeof g_work_file.path) - 1);
+  make_path(new_path, g_return.work_file.temp_dir, "TEMP!", ".S93");
+  if (g_return.work_file.path[0] == '\0' || same_file(new_path, g_return.work_file.path)) {
+    copy_text(g_return.work_file.path, new_path, static_cast<int>(sizeof g_return.work_file.path) - 1);
     return 0;
   }
 
   // Mode 1 keeps the work file closed between uses; a closed one that still
   // holds copies is carried all the same.
-  DosFile* old_file = g_work_file.file;
+  DosFile* old_file = g_return.work_file.file;
   const int reopened = old_file == nullptr;
-  if (reopened) old_file = dos_open(g_work_file.path, "r+b");
+  if (reopened) old_file = dos_open(g_return.work_file.path, "r+b");
   if (!old_file) {
-    copy_text(g_work_file.path, new_path, static_cast<int>(sizeof g_work_file.path) - 1);
+    copy_text(g_return.work_file.path, new_path, static_cast<int>(sizeof g_return.work_file.path) - 1);
     return 0;
   }
 
@@ -71,8 +72,8 @@ MessageCode move_work_file() {
   }
 
   dos_close(old_file);
-  dos_delete(g_work_file.path);
-  g_work_file.file = new_file;
-  copy_text(g_work_file.path, new_path, static_cast<int>(sizeof g_work_file.path) - 1);
+  dos_delete(g_return.work_file.path);
+  g_return.work_file.file = new_file;
+  copy_text(g_return.work_file.path, new_path, static_cast<int>(sizeof g_return.work_file.path) - 1);
   return 0;
 }

@@ -1,7 +1,6 @@
 // Loads the form catalogue and keeps the active-form references. Sole writer
-// of g_catalog's text fields and of g_active; owner of the program-wide store
-// records (g_catalog, g_active, g_store, g_copies, g_work_file) and the
-// note of the data file a load could not use.
+// of the catalogue's text fields (g_return.catalog) and of g_return.active;
+// owner of the note of the data file a load could not use.
 #include "store/catalog.h"
 
 #include <cstring>
@@ -9,12 +8,8 @@
 #include "money/money.h"
 #include "platform/bytes.h"
 #include "platform/dosfs.h"
+#include "store/return_in_memory.h"
 
-FormEntry g_catalog[kFormCount];
-ActiveForm g_active;
-FormStore g_store{.resident_definition = -1};
-CopyTable g_copies;
-WorkFile g_work_file;
 DataFileTrouble g_data_file_trouble;
 
 const AttachmentRow kAttachments[] = {
@@ -147,10 +142,10 @@ int load_form_catalog() {
   TextPool codes{g_catalog_texts.codes, kCodePoolSize, 0};
   TextPool titles{g_catalog_texts.titles, kTitlePoolSize, 0};
   TextPool descriptions{g_catalog_texts.descriptions, kDescriptionPoolSize, 0};
-  for (FormEntry& entry : g_catalog) clear_row(&entry);
+  for (FormEntry& entry : g_return.catalog) clear_row(&entry);
   char line[kLineBufferSize];
   for (int form = 0; form < kFormCount && dos_read_line(file, line, kLineBufferSize); ++form)
-    parse_row(line, &g_catalog[form], &codes, &titles, &descriptions);
+    parse_row(line, &g_return.catalog[form], &codes, &titles, &descriptions);
   dos_close(file);
 
   // A short header leaves the offsets it lacks at 0: those forms simply
@@ -165,29 +160,29 @@ int load_form_catalog() {
   dos_close(file);
   for (int form = 1; form < kFormCount; ++form) {
     int at = (form - 1) * 4;
-    if (at + 4 <= got) g_catalog[form].definition_offset = get_u32le(header + at);
+    if (at + 4 <= got) g_return.catalog[form].definition_offset = get_u32le(header + at);
   }
 
-  for (int form = 0; form < kFormCount; ++form) g_catalog[form].data_size = kFormDataSizes[form];
+  for (int form = 0; form < kFormCount; ++form) g_return.catalog[form].data_size = kFormDataSizes[form];
   return 1;
 }
 
 int select_form(int form) {
   if (form < 0 || form >= kFormCount) return -1;
-  g_active.form = form;
-  g_active.lines = g_form_tables.lines;
-  g_active.records = g_form_tables.records;
-  g_active.data_size = g_catalog[form].data_size;
+  g_return.active.form = form;
+  g_return.active.lines = g_return.form_tables.lines;
+  g_return.active.records = g_return.form_tables.records;
+  g_return.active.data_size = g_return.catalog[form].data_size;
   if (form == kMenuForm) {
-    g_active.lines = g_menu_tables.lines;
-    g_active.records = g_menu_tables.records;
-    g_active.line_flags = g_store.menu_flags;
+    g_return.active.lines = g_return.menu_tables.lines;
+    g_return.active.records = g_return.menu_tables.records;
+    g_return.active.line_flags = g_return.store.menu_flags;
   } else if (form <= 3) {
-    g_active.line_flags = g_store.main_flags;
-    g_active.data = g_store.main_data;
+    g_return.active.line_flags = g_return.store.main_flags;
+    g_return.active.data = g_return.store.main_data;
   } else {
-    g_active.line_flags = g_store.form_flags[form];
-    g_active.data = g_store.shared_page;
+    g_return.active.line_flags = g_return.store.form_flags[form];
+    g_return.active.data = g_return.store.shared_page;
     switch_data_page(form);
   }
   return form;
@@ -195,15 +190,15 @@ int select_form(int form) {
 
 void switch_data_page(int form) {
   if (form < 4 || form >= kFormCount) return;
-  int holder = g_active.page_holder;
+  int holder = g_return.active.page_holder;
   if (holder == form) return;
   // With no holder the page's bytes belong to nobody: the caller is about to
   // put this form's data there itself.
   if (holder >= 4 && holder < kFormCount) {
-    const FormEntry& out = g_catalog[holder];
-    if (out.data_home) std::memcpy(out.data_home, g_store.shared_page, out.data_size);
-    const FormEntry& in = g_catalog[form];
-    if (in.data_home) std::memcpy(g_store.shared_page, in.data_home, in.data_size);
+    const FormEntry& out = g_return.catalog[holder];
+    if (out.data_home) std::memcpy(out.data_home, g_return.store.shared_page, out.data_size);
+    const FormEntry& in = g_return.catalog[form];
+    if (in.data_home) std::memcpy(g_return.store.shared_page, in.data_home, in.data_size);
   }
-  g_active.page_holder = form;
+  g_return.active.page_holder = form;
 }

@@ -62,12 +62,12 @@ extern DataFileTrouble g_data_file_trouble;
 void note_data_file_trouble(const char* path, int damaged);
 void clear_data_file_trouble();
 
-// Reads both files into g_catalog. 1, or 0 when a file is found neither
+// Reads both files into g_return.catalog. 1, or 0 when a file is found neither
 // here nor on B: (the start-up then ends with MessageCode 0).
 int load_form_catalog();
 
-// Makes the form (0..18) active: points g_active at its tables, flags and
-// data area, and brings a form 4..18 into the shared page. Returns the form,
+// Makes the form (0..18) active: points g_return.active at its tables,
+// flags and data area, and brings a form 4..18 into the shared page. Returns the form,
 // or -1 for a number outside 0..18 (nothing changes).
 int select_form(int form);
 

@@ -19,10 +19,10 @@ int return_in_memory();
 // Makes CopyTable entry copy the resident copy of the form, swapping the
 // previous one out to the work file. 1, or 0 when a transfer failed (the
 // previous copy then stays resident). A failed transfer also leaves
-// MessageCode 19 in g_work_file.trouble for the screen to show.
+// MessageCode 19 in g_return.work_file.trouble for the screen to show.
 int select_copy(int form, int copy);
 
 // The copy's data area and LineFlags to or from its work-file record.
-// 1, or 0 with MessageCode 19 left in g_work_file.trouble.
+// 1, or 0 with MessageCode 19 left in g_return.work_file.trouble.
 int write_copy(int copy);
 int read_copy(int copy);

@@ -13,13 +13,14 @@
 #include "store/copies.h"
 #include "store/definitions.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
 constexpr int kLabelWidth = 20;
 constexpr int kLineLabelWidth = 3;
 
-bool table_full() { return g_copies.last_copy >= kMaxCopies - 1; }
+bool table_full() { return g_return.copies.last_copy >= kMaxCopies - 1; }
 
 // The label of a line of the form, read from its definition.
 void label_of_line(int form, int line, char out[4]) {
@@ -48,18 +49,18 @@ bool reaches_main_form(int form, int depth) {
 }  // namespace
 
 int copy_in_use(int copy) {
-  if (copy < 0 || copy >= kMaxCopies || copy > g_copies.last_copy) return 0;
-  int form = g_copies.entries[copy].form;
+  if (copy < 0 || copy >= kMaxCopies || copy > g_return.copies.last_copy) return 0;
+  int form = g_return.copies.entries[copy].form;
   return form >= 1 && form < kFormCount;
 }
 
-int return_main_form() { return g_copies.entries[0].form; }
+int return_main_form() { return g_return.copies.entries[0].form; }
 
-uint8_t* line_flags_of(int form) { return form <= 3 ? g_store.main_flags : g_store.form_flags[form]; }
+uint8_t* line_flags_of(int form) { return form <= 3 ? g_return.store.main_flags : g_return.store.form_flags[form]; }
 
 const LineRecord* resident_line(int form, int line) {
-  if (g_store.resident_definition != form || line < 0 || line > g_catalog[form].last_line) return nullptr;
-  return &g_form_tables.lines[line];
+  if (g_return.store.resident_definition != form || line < 0 || line > g_return.catalog[form].last_line) return nullptr;
+  return &g_return.form_tables.lines[line];
 }
 
 void copy_line_label(char out[4], const char* label) {
@@ -99,9 +100,9 @@ uint16_t g_last_copy_key = 0;
 
 // Appends the entry, counts it and links it after the form's last copy.
 int append_copy(const NewCopy& plan) {
-  int index = g_copies.last_copy + 1;
-  FormEntry& form = g_catalog[plan.form];
-  CopyEntry& entry = g_copies.entries[index];
+  int index = g_return.copies.last_copy + 1;
+  FormEntry& form = g_return.catalog[plan.form];
+  CopyEntry& entry = g_return.copies.entries[index];
   entry = CopyEntry{};
   g_copy_keys[index] = 0;
   entry.form = static_cast<uint8_t>(plan.form);
@@ -116,10 +117,10 @@ int append_copy(const NewCopy& plan) {
   std::memset(entry.description, ' ', kLabelWidth);
   entry.description[kLabelWidth] = 0;
   entry.work_file_position = -1;
-  g_copies.last_copy = static_cast<uint16_t>(index);
+  g_return.copies.last_copy = static_cast<uint16_t>(index);
   form.copy_count = static_cast<uint8_t>(form.copy_count + 1);
   if (entry.copy_number == 1) form.first_copy = static_cast<uint8_t>(index);
-  else if (copy_in_use(form.last_copy)) g_copies.entries[form.last_copy].next_copy = static_cast<uint8_t>(index);
+  else if (copy_in_use(form.last_copy)) g_return.copies.entries[form.last_copy].next_copy = static_cast<uint8_t>(index);
   form.last_copy = static_cast<uint8_t>(index);
   return index;
 }
@@ -152,7 +153,7 @@ void clear_numeric_value(const LineRecord* line) {
 
 // Slots k of the per-copy arrays of forms 12 and 13 follow copy number k.
 void move_result_slots_down(int form, int deleted_number) {
-  ResultCells& c = g_results;
+  ResultCells& c = g_return.results;
   for (int k = deleted_number; k >= 1 && k + 1 < 3; ++k) {
     if (form == 12) {
       c.nyc_code[k] = c.nyc_code[k + 1];
@@ -169,22 +170,22 @@ void move_result_slots_down(int form, int deleted_number) {
 }
 
 void unlink_copy(int copy) {
-  CopyEntry& entry = g_copies.entries[copy];
+  CopyEntry& entry = g_return.copies.entries[copy];
   int form = entry.form;
-  FormEntry& row = g_catalog[form];
+  FormEntry& row = g_return.catalog[form];
   int successor = entry.next_copy == copy ? -1 : entry.next_copy;
   int predecessor = -1;
-  for (int c = 0; c <= g_copies.last_copy; ++c)
-    if (c != copy && copy_in_use(c) && g_copies.entries[c].form == form && g_copies.entries[c].next_copy == copy)
+  for (int c = 0; c <= g_return.copies.last_copy; ++c)
+    if (c != copy && copy_in_use(c) && g_return.copies.entries[c].form == form && g_return.copies.entries[c].next_copy == copy)
       predecessor = c;
   if (predecessor >= 0)
-    g_copies.entries[predecessor].next_copy = static_cast<uint8_t>(successor >= 0 ? successor : predecessor);
+    g_return.copies.entries[predecessor].next_copy = static_cast<uint8_t>(successor >= 0 ? successor : predecessor);
   if (row.first_copy == copy) row.first_copy = static_cast<uint8_t>(successor >= 0 ? successor : 0);
   if (row.last_copy == copy) row.last_copy = static_cast<uint8_t>(predecessor >= 0 ? predecessor : 0);
   int number = entry.copy_number;
-  for (int c = 1; c <= g_copies.last_copy; ++c) {
+  for (int c = 1; c <= g_return.copies.last_copy; ++c) {
     if (c == copy || !copy_in_use(c)) continue;
-    CopyEntry& other = g_copies.entries[c];
+    CopyEntry& other = g_return.copies.entries[c];
     if (other.form == form && other.copy_number > number) --other.copy_number;
     if (other.parent_form == form && other.parent_copy > number) --other.parent_copy;
   }
@@ -193,13 +194,13 @@ void unlink_copy(int copy) {
 
 void delete_tree(int copy, int clear_parent_lines, int depth) {
   if (copy < 1 || !copy_in_use(copy) || depth > kMaxCopies) return;
-  for (int c = 1; c <= g_copies.last_copy; ++c) {
+  for (int c = 1; c <= g_return.copies.last_copy; ++c) {
     if (c == copy || !copy_in_use(c)) continue;
-    const CopyEntry& self = g_copies.entries[copy];
-    const CopyEntry& other = g_copies.entries[c];
+    const CopyEntry& self = g_return.copies.entries[copy];
+    const CopyEntry& other = g_return.copies.entries[c];
     if (other.parent_form == self.form && other.parent_copy == self.copy_number) delete_tree(c, 1, depth + 1);
   }
-  CopyEntry& entry = g_copies.entries[copy];
+  CopyEntry& entry = g_return.copies.entries[copy];
   int form = entry.form;
   // The copy that could not be brought in keeps whatever copy is resident
   // untouched: emptying the data area then would empty the wrong copy.
@@ -220,7 +221,7 @@ void delete_tree(int copy, int clear_parent_lines, int depth) {
     flags[entry.parent_line] = 0;
     flags[entry.second_parent_line] = 0;
   }
-  FormEntry& row = g_catalog[form];
+  FormEntry& row = g_return.catalog[form];
   if (row.copy_count > 0) --row.copy_count;
   // With no copy left nothing is resident; selecting "copy 0" would treat
   // the main form's entry as a copy of this form.
@@ -234,22 +235,22 @@ void delete_tree(int copy, int clear_parent_lines, int depth) {
 int find_copy(int form, int copy_number) {
   if (is_main_form(form)) return 0;
   if (form < 4 || form >= kFormCount) return -1;
-  const FormEntry& row = g_catalog[form];
+  const FormEntry& row = g_return.catalog[form];
   if (copy_number < 1 || copy_number > row.copy_count) return -1;
   int k = row.first_copy;
   for (int step = 1; step < copy_number; ++step) {
     if (!copy_in_use(k)) return -1;
-    k = g_copies.entries[k].next_copy;
+    k = g_return.copies.entries[k].next_copy;
   }
-  return copy_in_use(k) && g_copies.entries[k].form == form ? k : -1;
+  return copy_in_use(k) && g_return.copies.entries[k].form == form ? k : -1;
 }
 
 int add_support_copy(int form, int parent_copy, int line, MessageCode* refusal) {
   *refusal = 0;
   if (form < 4 || form >= kFormCount || !copy_in_use(parent_copy) || line < 0 || line >= kMaxLines)
     return kRefused;
-  const FormEntry& row = g_catalog[form];
-  const CopyEntry& parent = g_copies.entries[parent_copy];
+  const FormEntry& row = g_return.catalog[form];
+  const CopyEntry& parent = g_return.copies.entries[parent_copy];
   // Every refusal that applies is checked; the last one named is the one
   // given back.
   if (row.definition_offset == 0) *refusal = kMsgFormNotAvailable;
@@ -283,14 +284,14 @@ int create_attached_copy(int form) {
   const AttachmentRow* last;
   if (!find_attachment(form, &first, &last)) return kRefused;
   int parent_form = first->parent_form;
-  int before_form = g_store.resident_definition;
-  int before_copy = before_form >= 1 && before_form < kFormCount ? g_catalog[before_form].resident_copy : 0;
+  int before_form = g_return.store.resident_definition;
+  int before_copy = before_form >= 1 && before_form < kFormCount ? g_return.catalog[before_form].resident_copy : 0;
   // The parent copy resident now sets the chain depth; with no parent copy
   // yet that is entry 0, so the new copy gets depth 1.
-  int noted = is_main_form(parent_form) ? 0 : g_catalog[parent_form].resident_copy;
+  int noted = is_main_form(parent_form) ? 0 : g_return.catalog[parent_form].resident_copy;
   if (!copy_in_use(noted)) noted = 0;
-  int noted_depth = g_copies.entries[noted].chain_depth;
-  if (!is_main_form(parent_form) && g_catalog[parent_form].copy_count == 0 && create_attached_copy(parent_form) < 0)
+  int noted_depth = g_return.copies.entries[noted].chain_depth;
+  if (!is_main_form(parent_form) && g_return.catalog[parent_form].copy_count == 0 && create_attached_copy(parent_form) < 0)
     return kRefused;
   if (table_full()) return kRefused;
   int parent = find_copy(parent_form, 1);
@@ -307,7 +308,7 @@ int create_attached_copy(int form) {
   mark_parent_lines(parent_form, plan.first_line, plan.last_line, index);
   if (load_form(form) && select_copy(form, index)) init_form_data(form);
   if (before_form >= 1 && before_form < kFormCount && load_form(before_form)) {
-    if (copy_in_use(before_copy) && g_copies.entries[before_copy].form == before_form)
+    if (copy_in_use(before_copy) && g_return.copies.entries[before_copy].form == before_form)
       select_copy(before_form, before_copy);
   }
   return index;
@@ -316,34 +317,34 @@ int create_attached_copy(int form) {
 void delete_copy(int copy_index, int clear_parent_lines) { delete_tree(copy_index, clear_parent_lines, 0); }
 
 void compact_copies() {
-  int last = g_copies.last_copy < kMaxCopies ? g_copies.last_copy : kMaxCopies - 1;
+  int last = g_return.copies.last_copy < kMaxCopies ? g_return.copies.last_copy : kMaxCopies - 1;
   int i = 1;
   while (i <= last) {
-    if (g_copies.entries[i].form != 0) {
+    if (g_return.copies.entries[i].form != 0) {
       ++i;
       continue;
     }
     for (int k = i; k < last; ++k) {
-      g_copies.entries[k] = g_copies.entries[k + 1];
+      g_return.copies.entries[k] = g_return.copies.entries[k + 1];
       g_copy_keys[k] = g_copy_keys[k + 1];
     }
-    g_copies.entries[last] = CopyEntry{};
+    g_return.copies.entries[last] = CopyEntry{};
     g_copy_keys[last] = 0;
     --last;
     for (int k = 0; k <= last; ++k) {
-      uint8_t& next = g_copies.entries[k].next_copy;
+      uint8_t& next = g_return.copies.entries[k].next_copy;
       if (next != 255 && next > i) --next;
     }
     for (int form = 1; form < kFormCount; ++form) {
-      FormEntry& row = g_catalog[form];
+      FormEntry& row = g_return.catalog[form];
       if (row.first_copy > i) --row.first_copy;
       if (row.last_copy > i) --row.last_copy;
       if (row.resident_copy > i) --row.resident_copy;
     }
   }
-  g_copies.last_copy = static_cast<uint16_t>(last);
-  for (int k = 1; k <= g_copies.last_copy; ++k) {
-    const CopyEntry& entry = g_copies.entries[k];
+  g_return.copies.last_copy = static_cast<uint16_t>(last);
+  for (int k = 1; k <= g_return.copies.last_copy; ++k) {
+    const CopyEntry& entry = g_return.copies.entries[k];
     int parent = find_copy(entry.parent_form, entry.parent_copy);
     if (parent < 0 || !load_form(entry.parent_form) || !select_copy(entry.parent_form, parent)) continue;
     mark_parent_lines(entry.parent_form, entry.parent_line, entry.second_parent_line, k);
@@ -362,9 +363,9 @@ uint16_t copy_key(int copy_index) {
 
 int find_copy_by_key(int form, uint16_t key) {
   if (key == 0) return -1;
-  int last = g_copies.last_copy < kMaxCopies ? g_copies.last_copy : kMaxCopies - 1;
+  int last = g_return.copies.last_copy < kMaxCopies ? g_return.copies.last_copy : kMaxCopies - 1;
   for (int k = 0; k <= last; ++k)
-    if (g_copy_keys[k] == key && g_copies.entries[k].form == form && form != 0) return k;
+    if (g_copy_keys[k] == key && g_return.copies.entries[k].form == form && form != 0) return k;
   return -1;
 }
 

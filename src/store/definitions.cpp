@@ -24,18 +24,7 @@
 #include "platform/screen_words.h"
 #include "store/catalog.h"
 #include "store/line_typing.h"
-
-namespace {
-
-char g_menu_text_pool[kMenuTextPoolSize];
-char g_form_text_block[kFormTextBlockSize];
-
-}  // namespace
-
-DefinitionTables g_menu_tables{.text_block = g_menu_text_pool,
-                               .text_block_size = kMenuTextPoolSize};
-DefinitionTables g_form_tables{.text_block = g_form_text_block,
-                               .text_block_size = kFormTextBlockSize};
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -97,7 +86,7 @@ struct LabelPools {
 };
 LabelPools g_labels;
 
-char g_loaded_screens_file[sizeof g_store.screens_file_name];
+char g_loaded_screens_file[sizeof g_return.store.screens_file_name];
 
 int align_up(int value, int unit) { return (value + unit - 1) / unit * unit; }
 
@@ -111,15 +100,15 @@ int needs_even_offset(const LineRecord& line) {
   return code != kKindA && code != kKindB && code != kKindY;
 }
 
-uint8_t* choose_data_area(int form) { return form <= 3 ? g_store.main_data : g_store.shared_page; }
+uint8_t* choose_data_area(int form) { return form <= 3 ? g_return.store.main_data : g_return.store.shared_page; }
 
 // Points the value of each of the first count lines into the form's data
 // area. 0 when a slot would leave the data area or a fixed table is missing
 // or too short: no slot is placed wrongly.
 int place_slots(int form, int count) {
-  LineRecord* lines = g_form_tables.lines;
+  LineRecord* lines = g_return.form_tables.lines;
   uint8_t* area = choose_data_area(form);
-  int size = g_catalog[form].data_size;
+  int size = g_return.catalog[form].data_size;
   if (is_fixed_layout(form)) {
     const int16_t* slots = g_fixed_layouts.slots[form];
     if (!slots || g_fixed_layouts.counts[form] < count) return 0;
@@ -155,7 +144,7 @@ struct LabelTarget {
 };
 
 LabelTarget find_label_target(int form) {
-  FormEntry& entry = g_catalog[form];
+  FormEntry& entry = g_return.catalog[form];
   if (form == kMenuForm) return {g_labels.menu, g_labels.menu + kMenuLabelPoolSize, 0};
   if (entry.label_pool_place) {
     char* place = entry.label_pool_place;
@@ -167,8 +156,8 @@ LabelTarget find_label_target(int form) {
 // Reads one definition's items into the set's tables; 1, or 0 for a
 // definition that breaks the format or the limits.
 int parse_items(int form, ByteReader* reader) {
-  DefinitionTables& tables = form == kMenuForm ? g_menu_tables : g_form_tables;
-  FormEntry& entry = g_catalog[form];
+  DefinitionTables& tables = form == kMenuForm ? g_return.menu_tables : g_return.form_tables;
+  FormEntry& entry = g_return.catalog[form];
   LabelTarget labels = find_label_target(form);
   char* label_next = labels.place;
   std::memset(entry.page_first_line, 0, sizeof entry.page_first_line);
@@ -285,7 +274,7 @@ int parse_items(int form, ByteReader* reader) {
 // the first time when the pool has enough; a form without room is read from
 // the file again next time.
 void cache_definition(int g) {
-  FormEntry& entry = g_catalog[g];
+  FormEntry& entry = g_return.catalog[g];
   int text_bytes = entry.text_size;
   int record_bytes = (entry.last_record + 1) * static_cast<int>(sizeof(ScreenRecord));
   int line_bytes = (entry.last_line + 1) * static_cast<int>(sizeof(LineRecord));
@@ -302,18 +291,18 @@ void cache_definition(int g) {
     g_cache.paragraphs_left -= paragraphs;
   }
   if (paragraphs > g_cache.form_paragraphs[g]) return;
-  std::memcpy(entry.text_cache, g_form_tables.text_block, static_cast<size_t>(text_bytes));
-  std::memcpy(entry.record_cache, g_form_tables.records, static_cast<size_t>(record_bytes));
-  std::memcpy(entry.line_cache, g_form_tables.lines, static_cast<size_t>(line_bytes));
+  std::memcpy(entry.text_cache, g_return.form_tables.text_block, static_cast<size_t>(text_bytes));
+  std::memcpy(entry.record_cache, g_return.form_tables.records, static_cast<size_t>(record_bytes));
+  std::memcpy(entry.line_cache, g_return.form_tables.lines, static_cast<size_t>(line_bytes));
 }
 
 void restore_definition(int form) {
-  const FormEntry& entry = g_catalog[form];
-  std::memcpy(g_form_tables.text_block, entry.text_cache, entry.text_size);
-  g_form_tables.text_used = entry.text_size;
-  std::memcpy(g_form_tables.records, entry.record_cache,
+  const FormEntry& entry = g_return.catalog[form];
+  std::memcpy(g_return.form_tables.text_block, entry.text_cache, entry.text_size);
+  g_return.form_tables.text_used = entry.text_size;
+  std::memcpy(g_return.form_tables.records, entry.record_cache,
               static_cast<size_t>(entry.last_record + 1) * sizeof(ScreenRecord));
-  std::memcpy(g_form_tables.lines, entry.line_cache,
+  std::memcpy(g_return.form_tables.lines, entry.line_cache,
               static_cast<size_t>(entry.last_line + 1) * sizeof(LineRecord));
 }
 
@@ -322,12 +311,12 @@ void restore_definition(int form) {
 // from the definitions in its own directory.
 int read_from_program_disk(int form) {
   char path[kDosPathMax];
-  if (g_store.program_disk_on_b) make_path(path, "B:", kDefinitionsFileName, "");
+  if (g_return.store.program_disk_on_b) make_path(path, "B:", kDefinitionsFileName, "");
   else std::strcpy(path, kDefinitionsFileName);
   if (read_definition(form, path)) return 1;
   make_path(path, "A:", kDefinitionsFileName, "");
   if (!read_definition(form, path)) return 0;
-  g_store.program_disk_on_b = 1;
+  g_return.store.program_disk_on_b = 1;
   return 1;
 }
 
@@ -335,30 +324,30 @@ int read_from_program_disk(int form) {
 // named, so a failed read is retried by the next load_form (0).
 int load_menu_form() {
   select_form(kMenuForm);
-  FormEntry& menu = g_catalog[kMenuForm];
+  FormEntry& menu = g_return.catalog[kMenuForm];
   if (menu.copy_count != 0 &&
-      std::strcmp(g_loaded_screens_file, g_store.screens_file_name) == 0)
+      std::strcmp(g_loaded_screens_file, g_return.store.screens_file_name) == 0)
     return 1;
   menu.copy_count = 0;
   clear_data_file_trouble();
-  int ok = read_definition(kMenuForm, g_store.screens_file_name);
+  int ok = read_definition(kMenuForm, g_return.store.screens_file_name);
   if (!ok) {
     char path[kDosPathMax];
-    make_path(path, "B:", g_store.screens_file_name, "");
+    make_path(path, "B:", g_return.store.screens_file_name, "");
     ok = read_definition(kMenuForm, path);
-    if (ok) g_store.program_disk_on_b = 1;
+    if (ok) g_return.store.program_disk_on_b = 1;
   }
   if (ok) {
     menu.copy_count = 1;
-    std::memcpy(g_loaded_screens_file, g_store.screens_file_name, sizeof g_loaded_screens_file);
+    std::memcpy(g_loaded_screens_file, g_return.store.screens_file_name, sizeof g_loaded_screens_file);
   }
   return ok;
 }
 
 #if defined(ZI93_FORM_LINES_HAVE_MAIN_FORMS)
 void set_first_character(int line, char character) {
-  if (line < 0 || line > g_catalog[g_active.form].last_line) return;
-  uint8_t* value = g_form_tables.lines[line].value;
+  if (line < 0 || line > g_return.catalog[g_return.active.form].last_line) return;
+  uint8_t* value = g_return.form_tables.lines[line].value;
   if (value) value[0] = static_cast<uint8_t>(character);
 }
 
@@ -394,18 +383,18 @@ int is_fixed_layout(int form) {
 
 int allocate_form_memory() {
   int total = 0;
-  for (int form = 2; form < kFormCount; ++form) total += g_catalog[form].data_size;
+  for (int form = 2; form < kFormCount; ++form) total += g_return.catalog[form].data_size;
   int homes = total / kParagraph + 1;
   if (homes > count_home_paragraphs()) return 0;
   uint8_t* home = g_form_memory;
   for (int form = 2; form < kFormCount; ++form) {
-    g_catalog[form].data_home = home;
-    home += g_catalog[form].data_size;
+    g_return.catalog[form].data_home = home;
+    home += g_return.catalog[form].data_size;
   }
   g_cache.next = g_form_memory + homes * kParagraph;
   g_cache.paragraphs_left = kCachePoolSize / kParagraph;
   for (int form = 0; form < kFormCount; ++form) {
-    FormEntry& entry = g_catalog[form];
+    FormEntry& entry = g_return.catalog[form];
     entry.text_cache = nullptr;
     entry.record_cache = nullptr;
     entry.line_cache = nullptr;
@@ -414,7 +403,7 @@ int allocate_form_memory() {
     g_labels.span[form] = 0;
   }
   g_labels.next = 0;
-  g_store.resident_definition = -1;
+  g_return.store.resident_definition = -1;
   return 1;
 }
 
@@ -422,7 +411,7 @@ int read_definition(int form, const char* path) {
   if (form < 0 || form >= kFormCount) return 0;
   // Offset 0 of ZI93.S93 is its header: a form whose offset is 0 has no
   // definition, and reading there would take the header for items.
-  uint32_t offset = form == kMenuForm ? 0 : g_catalog[form].definition_offset;
+  uint32_t offset = form == kMenuForm ? 0 : g_return.catalog[form].definition_offset;
   if (form != kMenuForm && offset == 0) return 0;
   if (offset > 0x7FFFFFFFu) return 0;
   DosFile* file = dos_open(path, "rb");
@@ -448,21 +437,21 @@ int load_form(int form) {
   if (form < 0 || form >= kFormCount) return 0;
   if (form == kMenuForm) return load_menu_form();
   select_form(form);
-  FormEntry& entry = g_catalog[form];
+  FormEntry& entry = g_return.catalog[form];
   if (form <= 3) entry.copy_count = 1;
-  int resident = g_store.resident_definition;
+  int resident = g_return.store.resident_definition;
   if (resident == form) return 1;
   if (resident >= 1 && resident < kFormCount) cache_definition(resident);
   // Until this read has worked the working tables hold no definition a
   // later load_form may trust.
-  g_store.resident_definition = -1;
+  g_return.store.resident_definition = -1;
   if (entry.text_cache) {
     restore_definition(form);
-    g_store.resident_definition = form;
+    g_return.store.resident_definition = form;
     return 1;
   }
   if (!read_from_program_disk(form)) return 0;
-  g_store.resident_definition = form;
+  g_return.store.resident_definition = form;
   return 1;
 }
 
@@ -490,14 +479,14 @@ void point_line_text(LineRecord* line, char* text, int size) {
 void init_form_data(int form) {
   if (form < 1 || form >= kFormCount) return;
   if (!load_form(form)) return;
-  const FormEntry& entry = g_catalog[form];
+  const FormEntry& entry = g_return.catalog[form];
   // Bytes that no line owns start at 0 too, rather than keeping what the
   // previous occupant of the area left there.
   std::memset(choose_data_area(form), 0, entry.data_size);
   int count = entry.last_line + 1;
-  std::memset(g_active.line_flags, 0, static_cast<size_t>(count));
+  std::memset(g_return.active.line_flags, 0, static_cast<size_t>(count));
   for (int m = 0; m < count; ++m) {
-    const LineRecord& line = g_form_tables.lines[m];
+    const LineRecord& line = g_return.form_tables.lines[m];
     if (!line.value) continue;
     switch (line.kind & kKindCodeMask) {
       case kKindA:
@@ -623,18 +612,18 @@ uint8_t text_character_at(const ScreenRecord& record, int first_of_page, int row
 
 uint8_t line_mark(int form, int line) {
   constexpr int kMarkOffset = 3;
-  if (form < 0 || form >= kFormCount || !g_active.lines || line < 0 ||
-      line > g_catalog[form].last_line || line >= kMaxLines)
+  if (form < 0 || form >= kFormCount || !g_return.active.lines || line < 0 ||
+      line > g_return.catalog[form].last_line || line >= kMaxLines)
     return ' ';
-  const LineRecord& record = g_active.lines[line];
+  const LineRecord& record = g_return.active.lines[line];
   if (record.column <= kMarkOffset) return ' ';
-  uint8_t flags = g_active.line_flags ? g_active.line_flags[line] : 0;
+  uint8_t flags = g_return.active.line_flags ? g_return.active.line_flags[line] : 0;
   if (flags != 0) return (flags & kLineOverride) ? 'O' : '*';
   int page = page_of_line(form, line);
-  int count = g_catalog[form].last_record + 1;
+  int count = g_return.catalog[form].last_record + 1;
   if (count > kMaxRecords) count = kMaxRecords;
-  int begin = g_catalog[form].page_first_record[page];
-  int end = g_catalog[form].page_first_record[page + 1];
+  int begin = g_return.catalog[form].page_first_record[page];
+  int end = g_return.catalog[form].page_first_record[page + 1];
   if (begin > count) begin = count;
   if (begin < 0) begin = 0;
   if (end > count) end = count;
@@ -642,7 +631,7 @@ uint8_t line_mark(int form, int line) {
   uint8_t found = ' ';
   int column = record.column - kMarkOffset;
   for (int r = begin; r < end; ++r) {
-    const ScreenRecord& text = g_active.records[r];
+    const ScreenRecord& text = g_return.active.records[r];
     if (text.text) found = text_character_at(text, r == begin, record.row, column, found);
   }
   return found;

@@ -1,5 +1,6 @@
 // The form catalogue, the working definition tables, the copies of a return
-// and the active-form references. This header holds the program-wide records;
+// and the active-form references: the types of the records the return in
+// memory is made of (store/return_in_memory.h holds the record itself);
 // catalog.h and definitions.h hold the operations on them.
 #pragma once
 #include <cstdint>
@@ -79,8 +80,6 @@ struct DefinitionTables {
   int text_block_size;     // kFormTextBlockSize or kMenuTextPoolSize
   int text_used;           // bytes of the block in use
 };
-extern DefinitionTables g_menu_tables;
-extern DefinitionTables g_form_tables;
 
 struct FormEntry {
   const char* code;
@@ -106,7 +105,6 @@ struct FormEntry {
   uint16_t text_size;       // bytes of the definition's text block
   uint32_t definition_offset;  // in ZI93.S93; 0 = no definition
 };
-extern FormEntry g_catalog[kFormCount];
 
 // Active-form references, set by select_form.
 struct ActiveForm {
@@ -118,7 +116,6 @@ struct ActiveForm {
   uint8_t* data;            // current data area
   int page_holder;          // which of forms 4..18 holds the shared page; 0 = none
 };
-extern ActiveForm g_active;
 
 // LineFlags bits.
 constexpr uint8_t kLineOverride = 0x80;
@@ -131,11 +128,10 @@ struct FormStore {
   uint8_t menu_flags[kMaxLines];
   uint8_t main_flags[kMaxLines];
   uint8_t form_flags[kFormCount][kMaxLines];  // forms 4..18
-  int resident_definition;   // form whose definition is in g_form_tables; -1 none
+  int resident_definition;   // form whose definition is in g_return.form_tables; -1 none
   int program_disk_on_b;     // the program disk was found on B:
   char screens_file_name[13];  // the menu screens file used as form 0
 };
-extern FormStore g_store;
 
 struct DosFile;
 
@@ -150,7 +146,6 @@ struct WorkFile {
   int mode;                  // 2 = kept open between transfers, 1 = opened for each; computed
   char temp_dir[kDirectoryWidth + 1];  // the temporary-work directory (C record)
 };
-extern WorkFile g_work_file;
 
 struct CopyEntry {
   uint8_t form;              // 1..18
@@ -171,4 +166,3 @@ struct CopyTable {
   CopyEntry entries[kMaxCopies];
   uint16_t last_copy;        // entries 0..last_copy are in use
 };
-extern CopyTable g_copies;

@@ -9,6 +9,7 @@
 #include "money/money.h"
 #include "platform/bytes.h"
 #include "store/catalog.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool contains(const char* set, char c) {
 
 bool valid_form(int form) { return form >= 0 && form < kFormCount; }
 
-int line_count(int form) { return valid_form(form) ? g_catalog[form].last_line + 1 : 0; }
+int line_count(int form) { return valid_form(form) ? g_return.catalog[form].last_line + 1 : 0; }
 
 void store_int32(uint8_t* slot, int32_t value) {
   put_u32le(slot, static_cast<uint32_t>(value));
@@ -211,7 +212,7 @@ int store_value(const LineRecord& line, char kind, TypedField* field) {
 PageRange page_range(int form, int page) {
   PageRange range = {0, 0};
   if (!valid_form(form) || page < 0 || page > kMaxPages) return range;
-  const FormEntry& entry = g_catalog[form];
+  const FormEntry& entry = g_return.catalog[form];
   int count = line_count(form);
   int begin = entry.page_first_line[page];
   int end = entry.page_first_line[page + 1];
@@ -233,7 +234,7 @@ bool on_page(int form, int page, int line) {
 
 int page_of_line(int form, int line) {
   if (!valid_form(form)) return 0;
-  int count = g_catalog[form].page_count;
+  int count = g_return.catalog[form].page_count;
   if (count > kMaxPages) count = kMaxPages;
   for (int page = 1; page <= count; ++page)
     if (on_page(form, page, line)) return page;
@@ -242,9 +243,9 @@ int page_of_line(int form, int line) {
 
 int type_line_text(int line, const char* text, char auto_advance, int* refused_keys) {
   *refused_keys = 0;
-  if (!g_active.lines || line < 0 || line >= line_count(g_active.form)) return 1;
-  const LineRecord& record = g_active.lines[line];
-  uint8_t flags = g_active.line_flags ? g_active.line_flags[line] : 0;
+  if (!g_return.active.lines || line < 0 || line >= line_count(g_return.active.form)) return 1;
+  const LineRecord& record = g_return.active.lines[line];
+  uint8_t flags = g_return.active.line_flags ? g_return.active.line_flags[line] : 0;
   // As in the field editor, a field wider than the buffer is typed in its
   // first kEditBufferSize - 1 places.
   int width = record.width < kEditBufferSize ? record.width : kEditBufferSize - 1;

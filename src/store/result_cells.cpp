@@ -6,8 +6,6 @@
 
 #include "platform/bytes.h"
 
-ResultCells g_results;
-
 namespace {
 
 struct Writer {

@@ -26,7 +26,6 @@ struct ResultCells {
   Amount yonkers_self_employment[3];  // 130
   Amount special_base;             // 142, forms 5/6
 };
-extern ResultCells g_results;
 
 void clear_result_cells(ResultCells* cells);
 void encode_result_cells(const ResultCells& cells, uint8_t out[kResultCellsSize]);

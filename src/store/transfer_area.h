@@ -15,6 +15,5 @@ struct FederalTransferArea {
   uint8_t unused[kFederalTransferAreaSize - 14];
 };
 static_assert(sizeof(FederalTransferArea) == kFederalTransferAreaSize);
-extern FederalTransferArea g_federal_area;
 
 void clear_federal_transfer_area();

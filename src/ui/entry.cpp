@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -90,10 +91,10 @@ int key_class(KeyCode key, int width, bool tab_leaves) {
 
 bool valid_form(int form) { return form >= 0 && form < kFormCount; }
 
-int line_count(int form) { return valid_form(form) ? g_catalog[form].last_line + 1 : 0; }
+int line_count(int form) { return valid_form(form) ? g_return.catalog[form].last_line + 1 : 0; }
 
 const LineRecord* form_lines(int form) {
-  return form == kMenuForm ? g_menu_tables.lines : g_form_tables.lines;
+  return form == kMenuForm ? g_return.menu_tables.lines : g_return.form_tables.lines;
 }
 
 bool is_input_line(int form, int line) {
@@ -218,12 +219,12 @@ int check_directory(int page, const LineRecord& line) {
 // completes a path, so that a short text such as "CON" or "B:X" is not
 // taken for a drive's root.
 int check_destination(int page, int line) {
-  const LineRecord& to = g_menu_tables.lines[line];
+  const LineRecord& to = g_return.menu_tables.lines[line];
   if (!to.value || (to.kind & kKindCodeMask) != kKindA) return 1;
   char from_text[kEditBufferSize];
   char to_text[kEditBufferSize];
   from_text[0] = 0;
-  if (line > 0) trimmed_text_value(g_menu_tables.lines[line - 1], from_text);
+  if (line > 0) trimmed_text_value(g_return.menu_tables.lines[line - 1], from_text);
   trimmed_text_value(to, to_text);
   if (to_text[0] == 0) return 1;
   if (line > 0 && same_ignoring_case(from_text, to_text)) {
@@ -299,20 +300,20 @@ bool is_directory_field(const LineRecord& record) {
 // result: the key that ended the field, as edit_field returns it.
 int check_menu_value(int page, int line, int result) {
   if (line < 0 || line >= line_count(kMenuForm)) return 1;
-  const LineRecord& record = g_menu_tables.lines[line];
+  const LineRecord& record = g_return.menu_tables.lines[line];
   if (record.label && std::strcmp(record.label, "DIR") == 0) return check_directory(page, record);
   if (record.label && std::strcmp(record.label, "NAM") == 0) return check_file_name(record, result);
   if (record.label && std::strcmp(record.label, "TO") == 0) return check_destination(page, line);
   int place = line - page_range(kMenuForm, page).begin;
-  if (same_ignoring_case(g_store.screens_file_name, "NYSCRN3.S93")) {
+  if (same_ignoring_case(g_return.store.screens_file_name, "NYSCRN3.S93")) {
     if (page == kGeneralPage && place == kSortOrderLine) return check_choice('1', '4');
     if (page == kColourPage && place < kColourLines) return check_number_up_to(kHighestColour);
   }
-  if (same_ignoring_case(g_store.screens_file_name, "NYSCRN2.S93") && page == kPrinterPage) {
+  if (same_ignoring_case(g_return.store.screens_file_name, "NYSCRN2.S93") && page == kPrinterPage) {
     if (place == 0 || place == 1) return check_choice('1', '3');
     if (place == kPrinterPortLine) return check_choice('1', '9');
   }
-  if (same_ignoring_case(g_store.screens_file_name, "NYSCRN2.S93") && page == kControlCodePage)
+  if (same_ignoring_case(g_return.store.screens_file_name, "NYSCRN2.S93") && page == kControlCodePage)
     return check_number_up_to(kHighestByte);  // a control code cell
   return 1;
 }
@@ -323,7 +324,7 @@ int check_menu_value(int page, int line, int result) {
 int read_field_keys(const LineRecord& record, char kind, uint8_t flags, uint8_t editing_attr,
                     int* n, bool* changed) {
   int width = record.width;
-  bool tab_leaves = g_active.form == kMenuForm && is_directory_field(record);
+  bool tab_leaves = g_return.active.form == kMenuForm && is_directory_field(record);
   for (;;) {
     if (width != 0) draw_field(record, editing_attr);
     set_cursor(record.row, record.column + *n);
@@ -379,9 +380,9 @@ int edit_field(int line) {
   // only the keys that end entry do anything.
   LineRecord record = {};
   uint8_t flags = 0;
-  if (g_active.lines && line >= 0 && line < line_count(g_active.form)) {
-    record = g_active.lines[line];
-    if (g_active.line_flags) flags = g_active.line_flags[line];
+  if (g_return.active.lines && line >= 0 && line < line_count(g_return.active.form)) {
+    record = g_return.active.lines[line];
+    if (g_return.active.line_flags) flags = g_return.active.line_flags[line];
   }
   int width = record.width < kEditBufferSize ? record.width : kEditBufferSize - 1;
   record.width = static_cast<uint8_t>(width);
@@ -519,14 +520,14 @@ int next_row_line(int form, int page, int line) {
 }
 
 int next_page(int form, int page) {
-  int count = valid_form(form) ? g_catalog[form].page_count : 0;
+  int count = valid_form(form) ? g_return.catalog[form].page_count : 0;
   int target = page + 1;
   if (target > count) target = 1;
   return first_input_line(form, target);
 }
 
 int previous_page(int form, int page) {
-  int count = valid_form(form) ? g_catalog[form].page_count : 0;
+  int count = valid_form(form) ? g_return.catalog[form].page_count : 0;
   int target = page - 1;
   if (target < 1) target = count;
   return first_input_line(form, target);

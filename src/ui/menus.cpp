@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/definitions.h"
+#include "store/return_in_memory.h"
 #include "ui/screen.h"
 
 int16_t g_menu_position = 0;
@@ -38,12 +39,12 @@ struct Box {
 uint8_t text_byte(const char* text, int i) { return static_cast<uint8_t>(text[i]); }
 
 int record_count(int form) {
-  int count = g_catalog[form].last_record + 1;
+  int count = g_return.catalog[form].last_record + 1;
   return count > kMaxRecords ? kMaxRecords : count;
 }
 
 int line_count(int form) {
-  int count = g_catalog[form].last_line + 1;
+  int count = g_return.catalog[form].last_line + 1;
   return count > kMaxLines ? kMaxLines : count;
 }
 
@@ -57,8 +58,8 @@ void page_records(int form, int page, int* begin, int* end) {
   *end = 0;
   if (page < 0 || page > kMaxPages) return;
   int count = record_count(form);
-  *begin = clamp(g_catalog[form].page_first_record[page], 0, count);
-  *end = clamp(g_catalog[form].page_first_record[page + 1], *begin, count);
+  *begin = clamp(g_return.catalog[form].page_first_record[page], 0, count);
+  *end = clamp(g_return.catalog[form].page_first_record[page + 1], *begin, count);
 }
 
 void page_lines(int form, int page, int* begin, int* end) {
@@ -66,13 +67,13 @@ void page_lines(int form, int page, int* begin, int* end) {
   *end = 0;
   if (page < 0 || page > kMaxPages) return;
   int count = line_count(form);
-  *begin = clamp(g_catalog[form].page_first_line[page], 0, count);
-  *end = clamp(g_catalog[form].page_first_line[page + 1], *begin, count);
+  *begin = clamp(g_return.catalog[form].page_first_line[page], 0, count);
+  *end = clamp(g_return.catalog[form].page_first_line[page + 1], *begin, count);
 }
 
 const ScreenRecord* menu_record(int item) {
   if (item < 0 || item >= record_count(kMenuForm)) return nullptr;
-  const ScreenRecord* record = &g_menu_tables.records[item];
+  const ScreenRecord* record = &g_return.menu_tables.records[item];
   return record->text ? record : nullptr;
 }
 
@@ -95,7 +96,7 @@ bool is_page_item(int page, int item) { return in_page(page, item) && is_item(it
 
 uint8_t upper_case(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
 
-uint8_t item_key(int item) { return text_byte(g_menu_tables.records[item].text, 0); }
+uint8_t item_key(int item) { return text_byte(g_return.menu_tables.records[item].text, 0); }
 
 void set_attr(uint8_t attribute) { g_ui.current_attr = attribute; }
 
@@ -176,13 +177,13 @@ void draw_record(const ScreenRecord& record, int first_of_page, int page) {
 }
 
 void make_active(int form) {
-  if (g_active.form != form || g_active.records == nullptr || g_active.lines == nullptr)
+  if (g_return.active.form != form || g_return.active.records == nullptr || g_return.active.lines == nullptr)
     select_form(form);
 }
 
 bool plain_text_screen(int form, int page) {
   if (form != kMenuForm || page != 12) return false;
-  const char* name = g_store.screens_file_name;
+  const char* name = g_return.store.screens_file_name;
   const char* wanted = kMainScreensFile;
   for (int i = 0;; ++i) {
     if (upper_case(static_cast<uint8_t>(name[i])) != static_cast<uint8_t>(wanted[i])) return false;
@@ -358,15 +359,15 @@ bool any_listed_form_marked(int page) {
 // Marked for colouring: marked in marking mode, or listed as present.
 bool counts_marked(int item, int form, bool marking) {
   return (marking && g_pick_marks[form]) ||
-         record_class(g_menu_tables.records[item]) != kClassMenu;
+         record_class(g_return.menu_tables.records[item]) != kClassMenu;
 }
 
 void draw_description(int form) {
   set_attr(g_attrs.menu_key);
   clear_window(0, 6, 32, 6, 72);
-  if (form < 0 || !g_catalog[form].description) return;
+  if (form < 0 || !g_return.catalog[form].description) return;
   char text[42];
-  copy_text(text, g_catalog[form].description, 41);
+  copy_text(text, g_return.catalog[form].description, 41);
   put_text(6, 32, text);
 }
 
@@ -387,7 +388,7 @@ void draw_texts(int form, int page) {
   int begin, end;
   page_records(form, page, &begin, &end);
   for (int r = begin; r < end; ++r) {
-    const ScreenRecord& record = g_active.records[r];
+    const ScreenRecord& record = g_return.active.records[r];
     if (record.text) draw_record(record, r == begin, page);
   }
 }
@@ -400,8 +401,8 @@ void draw_screen(int form, int page, int full) {
   int begin, end;
   page_lines(form, page, &begin, &end);
   for (int m = begin; m < end; ++m) {
-    const LineRecord& line = g_active.lines[m];
-    uint8_t flags = g_active.line_flags ? g_active.line_flags[m] : 0;
+    const LineRecord& line = g_return.active.lines[m];
+    uint8_t flags = g_return.active.line_flags ? g_return.active.line_flags[m] : 0;
     if (flags != 0 && line.column > 3) {
       set_attr(g_attrs.emphasis);
       put_char(line.row, line.column - 3, (flags & kLineOverride) ? 'O' : '*');
@@ -474,11 +475,11 @@ int next_item_in_row(int page, int item) {
   if (!is_page_item(page, item)) return item;
   int begin, end;
   page_records(kMenuForm, page, &begin, &end);
-  int row = record_row(g_menu_tables.records[item]);
+  int row = record_row(g_return.menu_tables.records[item]);
   int r = item;
   for (int step = 1; step < end - begin; ++step) {
     r = r + 1 >= end ? begin : r + 1;
-    if (is_item(r) && record_row(g_menu_tables.records[r]) == row) return r;
+    if (is_item(r) && record_row(g_return.menu_tables.records[r]) == row) return r;
   }
   return item;
 }
@@ -487,11 +488,11 @@ int previous_item_in_row(int page, int item) {
   if (!is_page_item(page, item)) return item;
   int begin, end;
   page_records(kMenuForm, page, &begin, &end);
-  int row = record_row(g_menu_tables.records[item]);
+  int row = record_row(g_return.menu_tables.records[item]);
   int r = item;
   for (int step = 1; step < end - begin; ++step) {
     r = r - 1 < begin ? end - 1 : r - 1;
-    if (is_item(r) && record_row(g_menu_tables.records[r]) == row) return r;
+    if (is_item(r) && record_row(g_return.menu_tables.records[r]) == row) return r;
   }
   return item;
 }
@@ -505,7 +506,7 @@ bool is_command_key(KeyCode key) {
 
 int use_screens_file(const char* name) {
   select_form(kMenuForm);
-  copy_text(g_store.screens_file_name, name, 12);
+  copy_text(g_return.store.screens_file_name, name, 12);
   return load_form(kMenuForm);
 }
 
@@ -590,9 +591,9 @@ int set_pick_slot(int n, int form, int present) {
   page_records(kMenuForm, kPickPage, &begin, &end);
   int r = begin + kPickFixedRecords + n;
   if (n < 0 || n >= kPickSlotCount || r >= end || form < 0 || form >= kFormCount) return 0;
-  const char* title = g_catalog[form].title ? g_catalog[form].title : "";
+  const char* title = g_return.catalog[form].title ? g_return.catalog[form].title : "";
   copy_text(g_pick_slot_texts[n], title, kPickTitleWidth);
-  ScreenRecord& record = g_menu_tables.records[r];
+  ScreenRecord& record = g_return.menu_tables.records[r];
   record.text = g_pick_slot_texts[n];
   uint8_t colour_class = present ? kClassMenuKey : kClassMenu;
   record.place = static_cast<uint8_t>((record.place & kPlaceRowMask) | kPlaceMenuItem |
@@ -607,7 +608,7 @@ void clear_pick_slots(int from) {
   if (from < 0) from = 0;
   for (int r = begin + kPickFixedRecords + from; r < end; ++r) {
     int n = r - begin - kPickFixedRecords;
-    ScreenRecord& record = g_menu_tables.records[r];
+    ScreenRecord& record = g_return.menu_tables.records[r];
     record.place = static_cast<uint8_t>((record.place & kPlaceRowMask) |
                                         kClassMenu << kPlaceClassShift);
     // A title left from an earlier list must not show in an unused slot.
@@ -638,7 +639,7 @@ int pick_form(int page) {
     int n = pick_slot(page, item);
     int form = n >= 0 ? g_pick_form_numbers[n] : -1;
     draw_description(form);
-    const ScreenRecord* record = n >= 0 ? &g_menu_tables.records[item] : nullptr;
+    const ScreenRecord* record = n >= 0 ? &g_return.menu_tables.records[item] : nullptr;
     if (record) {
       draw_item(item, counts_marked(item, form, marking) ? focus.marked : focus.plain);
       if (marking && g_pick_marks[form] && record->column > 1)

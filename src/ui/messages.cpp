@@ -7,6 +7,7 @@
 #include "money/money.h"
 #include "store/catalog.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
 
@@ -35,10 +36,10 @@ void clear_message_area(int last_column) {
 // Points the question page's first record at the question, centred on
 // column 40. A page without records shows the box and the keys only.
 void place_question(int length) {
-  int first = g_catalog[kMenuForm].page_first_record[kQuestionPage];
-  int after = g_catalog[kMenuForm].page_first_record[kQuestionPage + 1];
+  int first = g_return.catalog[kMenuForm].page_first_record[kQuestionPage];
+  int after = g_return.catalog[kMenuForm].page_first_record[kQuestionPage + 1];
   if (first >= after || first >= kMaxRecords) return;
-  ScreenRecord& record = g_menu_tables.records[first];
+  ScreenRecord& record = g_return.menu_tables.records[first];
   record.text = g_question_text;
   record.column = static_cast<uint8_t>(40 - length / 2);
 }
@@ -73,8 +74,8 @@ void show_notice(const char* text) {
 }
 
 void show_store_trouble() {
-  MessageCode trouble = g_work_file.trouble;
-  g_work_file.trouble = 0;
+  MessageCode trouble = g_return.work_file.trouble;
+  g_return.work_file.trouble = 0;
   if (trouble != 0) show_message(trouble);
 }
 

@@ -13,6 +13,7 @@
 #include "form_lines.h"
 #include "money/money.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -90,10 +91,10 @@ TEST_F(CityEarnings, WagesAndSelfEmploymentShareTheExclusion) {
   EXPECT_EQ(line_amount(n::nyc_e_taxable_se), 160000);
   EXPECT_EQ(line_amount(n::nyc_e_se_tax), 1040);
   EXPECT_EQ(line_amount(n::nyc_e_tax), 3920);
-  EXPECT_EQ(g_results.nyc_code[1], '1');
-  EXPECT_EQ(g_results.nyc_tax[1], 3920);
-  EXPECT_EQ(g_results.nyc_wages[1], 800000);
-  EXPECT_EQ(g_results.nyc_self_employment[1], 200000);
+  EXPECT_EQ(g_return.results.nyc_code[1], '1');
+  EXPECT_EQ(g_return.results.nyc_tax[1], 3920);
+  EXPECT_EQ(g_return.results.nyc_wages[1], 800000);
+  EXPECT_EQ(g_return.results.nyc_self_employment[1], 200000);
 
   set_line_char(y::yk_e_code, '2');
   set_line_amount(y::yk_e_wages, 800000);
@@ -103,12 +104,12 @@ TEST_F(CityEarnings, WagesAndSelfEmploymentShareTheExclusion) {
   EXPECT_EQ(line_amount(y::yk_e_exclusion), 300000);
   EXPECT_EQ(line_amount(y::yk_e_taxable), 700000);
   EXPECT_EQ(line_amount(y::yk_e_tax), 3500);
-  EXPECT_EQ(g_results.yonkers_code[1], '2');
-  EXPECT_EQ(g_results.yonkers_tax[1], 3500);
-  EXPECT_EQ(g_results.yonkers_wages[1], 800000);
-  EXPECT_EQ(g_results.yonkers_self_employment[1], 200000);
+  EXPECT_EQ(g_return.results.yonkers_code[1], '2');
+  EXPECT_EQ(g_return.results.yonkers_tax[1], 3500);
+  EXPECT_EQ(g_return.results.yonkers_wages[1], 800000);
+  EXPECT_EQ(g_return.results.yonkers_self_employment[1], 200000);
   // Form 13 leaves form 12's slots alone.
-  EXPECT_EQ(g_results.nyc_tax[1], 3920);
+  EXPECT_EQ(g_return.results.nyc_tax[1], 3920);
 }
 
 // New York City's brackets stop below each bound, Yonkers' include it.
@@ -307,13 +308,13 @@ TEST_F(CityEarnings, SelfEmploymentIsAllocatedByTheAverageOfTheFactors) {
 // none.
 TEST_F(CityEarnings, EachCopyFillsItsOwnSlots) {
   for (const Earner* e : {&kNyc, &kYonkers}) {
-    clear_result_cells(&g_results);
+    clear_result_cells(&g_return.results);
     set_line_amount(e->wages, 2000000);  // X $1,000 on form 12, $2,000 on form 13
     run(*e, 2);
     set_line_amount(e->wages, 4000000);
     run(*e, 3);
-    const Amount* tax = e->form == 12 ? g_results.nyc_tax : g_results.yonkers_tax;
-    const Amount* wages = e->form == 12 ? g_results.nyc_wages : g_results.yonkers_wages;
+    const Amount* tax = e->form == 12 ? g_return.results.nyc_tax : g_return.results.yonkers_tax;
+    const Amount* wages = e->form == 12 ? g_return.results.nyc_wages : g_return.results.yonkers_wages;
     EXPECT_EQ(tax[0], 0);
     EXPECT_EQ(tax[1], 0);
     // 0.45 % of $19,000 on form 12, 0.5 % of $18,000 on form 13.
@@ -321,12 +322,12 @@ TEST_F(CityEarnings, EachCopyFillsItsOwnSlots) {
     EXPECT_EQ(wages[2], 2000000);
   }
   uint8_t bytes[kResultCellsSize];
-  encode_result_cells(g_results, bytes);
+  encode_result_cells(g_return.results, bytes);
   ResultCells untouched;
   clear_result_cells(&untouched);
   untouched.yonkers_tax[2] = 9000;
   untouched.yonkers_wages[2] = 2000000;
-  untouched.yonkers_code[2] = g_results.yonkers_code[2];
+  untouched.yonkers_code[2] = g_return.results.yonkers_code[2];
   uint8_t expected[kResultCellsSize];
   encode_result_cells(untouched, expected);
   EXPECT_EQ(std::memcmp(bytes, expected, kResultCellsSize), 0);

@@ -11,6 +11,7 @@
 #include "calc/main_form_fixture.h"
 #include "form_lines.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -278,9 +279,9 @@ TEST_F(MinimumTax, TheBaseAfterDeductionAndOffsetsIsTaxed) {
     set_line_amount(f1::state_tax, 200000);
     set_line_amount(f1::child_care_credit, 20000);
     set_line_amount(f1::real_property_tax_credit, 5000);
-    g_results.special_base = 10000;
-    g_results.credit[0] = 2000;
-    g_results.credit[4] = 3000;
+    g_return.results.special_base = 10000;
+    g_return.results.credit[0] = 2000;
+    g_return.results.credit[4] = 3000;
     calculate_minimum_tax();
     EXPECT_EQ(line_char(f9::mt_box_resident), 'X');
     EXPECT_EQ(line_char(f9::mt_box_nonresident), ' ');
@@ -295,8 +296,8 @@ TEST_F(MinimumTax, TheBaseAfterDeductionAndOffsetsIsTaxed) {
     EXPECT_EQ(line_amount(f9::mt_base), c.base);
     EXPECT_EQ(line_amount(f9::mt_state_tax), c.state);
     EXPECT_EQ(line_amount(f9::mt_city_tax), c.city);
-    EXPECT_EQ(g_results.state_minimum_tax, c.state);
-    EXPECT_EQ(g_results.city_minimum_tax, c.city);
+    EXPECT_EQ(g_return.results.state_minimum_tax, c.state);
+    EXPECT_EQ(g_return.results.city_minimum_tax, c.city);
     // A resident return has no use for column a.
     for (const LineRef& line : {f9::mt_pref_1_a, f9::mt_pref_2_a, f9::mt_extra_a, f9::mt_total_a,
                                 f9::mt_gross_a, f9::mt_copy_2a, f9::mt_reductions_a, f9::mt_net_a})
@@ -313,7 +314,7 @@ TEST_F(MinimumTax, TheNonresidentReturnKeepsColumnAAndTheOffsetStopsAtZero) {
   enter_preferences();
   set_line_char(f3::filing_status, '1');
   set_line_amount(f3::state_tax, 100000);
-  g_results.credit[2] = 500000;
+  g_return.results.credit[2] = 500000;
   calculate_minimum_tax();
   EXPECT_EQ(line_char(f9::mt_box_resident), ' ');
   EXPECT_EQ(line_char(f9::mt_box_nonresident), 'X');
@@ -378,12 +379,12 @@ TEST_F(InvestmentCredit, TheCreditIsLimitedToTheBusinessShareOfTheTax) {
   EXPECT_EQ(line_amount(f4::ic_ratio), 2391);
   EXPECT_EQ(line_amount(f4::ic_tax_share), 71730);
   EXPECT_EQ(line_amount(f4::ic_credit_allowed), 50000);
-  EXPECT_EQ(g_results.investment_credit, 50000);
-  EXPECT_EQ(g_results.investment_second, 0);
+  EXPECT_EQ(g_return.results.investment_credit, 50000);
+  EXPECT_EQ(g_return.results.investment_second, 0);
 
   set_line_amount(f4::ic_credit_available, 90000);
   calculate_investment_credit();
-  EXPECT_EQ(g_results.investment_credit, 71730);
+  EXPECT_EQ(g_return.results.investment_credit, 71730);
 }
 
 // More business income than income overall is held to the whole tax; an
@@ -397,7 +398,7 @@ TEST_F(InvestmentCredit, TheRatioIsLimitedAndTheTaxMayBeProtected) {
   EXPECT_EQ(line_amount(f4::ic_ratio), 10000);
   EXPECT_EQ(line_amount(f4::ic_tax), 40000);
   EXPECT_EQ(line_amount(f4::ic_tax_share), 40000);
-  EXPECT_EQ(g_results.investment_credit, 40000);
+  EXPECT_EQ(g_return.results.investment_credit, 40000);
 }
 
 // A New York AGI below zero makes the share negative; it counts as none, so
@@ -415,7 +416,7 @@ TEST_F(InvestmentCredit, ANegativeIncomeGivesNoNegativeCredit) {
   EXPECT_EQ(line_amount(f4::ic_carry_ratio), 0);
   EXPECT_EQ(line_amount(f4::ic_carry_share), 0);
   EXPECT_EQ(line_amount(f4::ic_carry_allowed), 0);
-  EXPECT_EQ(g_results.investment_credit, 0);
+  EXPECT_EQ(g_return.results.investment_credit, 0);
 }
 
 // Household, child care and special base against the state tax, business
@@ -455,7 +456,7 @@ TEST_F(InvestmentCredit, CreditsAboveTheTaxGiveNoCreditBelowZero) {
     set_line_amount(f1::state_tax, c.state_tax);
     set_line_amount(f1::household_credit_amount, c.household);
     set_line_amount(f1::child_care_credit, c.child_care);
-    g_results.special_base = c.special_base;
+    g_return.results.special_base = c.special_base;
     set_line_amount(f4::ic_mod_business, 386517);
     set_line_amount(f4::ic_business_9, 9922);
     set_line_amount(f4::ic_credit_available, 50000);
@@ -477,7 +478,7 @@ TEST_F(InvestmentCredit, CreditsAboveTheTaxGiveNoCreditBelowZero) {
     EXPECT_EQ(line_amount(f4::ic_carry_allowed), c.carry_allowed);
     // No limit: the room is the whole carried credit allowed.
     EXPECT_EQ(line_amount(f4::ic_carry_credit), c.carry_allowed);
-    EXPECT_EQ(g_results.investment_credit, c.allowed + c.carry_allowed);
+    EXPECT_EQ(g_return.results.investment_credit, c.allowed + c.carry_allowed);
   }
 }
 
@@ -517,8 +518,8 @@ TEST_F(InvestmentCredit, TheCarriedCreditBlock) {
     EXPECT_EQ(line_amount(f4::ic_carry_room), c.room);
     EXPECT_EQ(line_amount(f4::ic_carry_credit), c.carry_credit);
     EXPECT_EQ(line_amount(f4::ic_second_result), c.second);
-    EXPECT_EQ(g_results.investment_credit, 50000 + c.carry_credit);
-    EXPECT_EQ(g_results.investment_second, c.second);
+    EXPECT_EQ(g_return.results.investment_credit, 50000 + c.carry_credit);
+    EXPECT_EQ(g_return.results.investment_second, c.second);
   }
 }
 
@@ -528,14 +529,14 @@ TEST_F(InvestmentCredit, NoCarriedCreditClearsTheBlock) {
   set_line_amount(f4::ic_carry_used_1, 20000);
   set_line_amount(f4::ic_carry_credit, 12345);
   set_line_amount(f4::ic_second_result, 999);
-  g_results.investment_second = 999;
+  g_return.results.investment_second = 999;
   calculate_investment_credit();
   EXPECT_EQ(line_amount(f4::ic_carry), -100);
   for (const LineRef& line : {f4::ic_carry_used_1, f4::ic_carry_left, f4::ic_carry_tax,
                               f4::ic_carry_credit, f4::ic_second_result})
     EXPECT_EQ(line_amount(line), 0) << "line " << line.index;
-  EXPECT_EQ(g_results.investment_credit, 50000);
-  EXPECT_EQ(g_results.investment_second, 0);
+  EXPECT_EQ(g_return.results.investment_credit, 50000);
+  EXPECT_EQ(g_return.results.investment_second, 0);
 }
 
 TEST_F(InvestmentCredit, TheNonresidentReturnSuppliesItsNewYorkColumn) {
@@ -603,8 +604,8 @@ TEST_F(ResidentSummary, TotalsReachTheMainFormAndTheCells) {
   EXPECT_EQ(line_amount(f1::nyc_other_taxes), 41200);
   // Cell 5 is the sixth credit line.
   const Amount credits[5] = {0, 1000, 2000, 3000, 5000};
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(g_results.credit[k], credits[k]) << "cell " << k + 1;
-  EXPECT_EQ(g_results.special_base, 100000);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(g_return.results.credit[k], credits[k]) << "cell " << k + 1;
+  EXPECT_EQ(g_return.results.special_base, 100000);
 }
 
 TEST_F(ResidentSummary, ZeroBasesClearTheirLinesAndTheNetTaxStopsAtZero) {
@@ -620,7 +621,7 @@ TEST_F(ResidentSummary, ZeroBasesClearTheirLinesAndTheNetTaxStopsAtZero) {
   EXPECT_EQ(line_amount(f5::f5_net_tax), 0);
   EXPECT_EQ(line_amount(f5::f5_total_other_taxes), 6000);
   EXPECT_EQ(line_amount(f5::f5_total_city_taxes), 1200);
-  EXPECT_EQ(g_results.special_base, 0);
+  EXPECT_EQ(g_return.results.special_base, 0);
 }
 
 // With forms 4 and 9 the summary runs both and takes their cells: the
@@ -646,7 +647,7 @@ TEST_F(ResidentSummary, ItRunsTheInvestmentCreditAndTheMinimumTax) {
   EXPECT_EQ(line_amount(f5::f5_total_other_taxes), 12000);
   EXPECT_EQ(line_amount(f5::f5_total_city_taxes), 5700);
   EXPECT_EQ(line_amount(f1::other_credits), 50000);
-  EXPECT_EQ(g_results.credit[0], 50000);
+  EXPECT_EQ(g_return.results.credit[0], 50000);
 
   // A protected recapture keeps its value.
   set_flags(f5::f5_recapture, kOverride);
@@ -681,7 +682,7 @@ TEST_F(ResidentSummary, OtherMainFormsAreLeftAlone) {
   set_line_amount(f5::f5_credit_2, 1000);
   calculate_resident_summary();
   EXPECT_EQ(line_amount(f5::f5_total_credits), 0);
-  EXPECT_EQ(g_results.credit[1], 0);
+  EXPECT_EQ(g_return.results.credit[1], 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "form_lines.h"
 #include "store/catalog.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -261,13 +262,13 @@ TEST_F(EstimatedTax, CopyInFromTheResidentReturnRunsOncePerRequest) {
   set_line_amount(f1::state_tax_withheld, 100000);
   set_line_amount(f1::nyc_tax_withheld, 40000);
   set_line_amount(f1::yonkers_tax_withheld, 500);
-  g_catalog[12].copy_count = 2;
-  g_catalog[13].copy_count = 1;
-  g_results.nyc_wages[1] = 10000;
-  g_results.nyc_wages[2] = 20000;
-  g_results.nyc_self_employment[2] = 5000;
-  g_results.yonkers_wages[1] = 7000;
-  g_results.yonkers_wages[2] = 99999;  // no second copy: not counted
+  g_return.catalog[12].copy_count = 2;
+  g_return.catalog[13].copy_count = 1;
+  g_return.results.nyc_wages[1] = 10000;
+  g_return.results.nyc_wages[2] = 20000;
+  g_return.results.nyc_self_employment[2] = 5000;
+  g_return.results.yonkers_wages[1] = 7000;
+  g_return.results.yonkers_wages[2] = 99999;  // no second copy: not counted
   set_line_char(f10::es_copy_box, 'X');
   calculate_estimated_tax();
 

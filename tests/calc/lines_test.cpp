@@ -8,21 +8,22 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
 class LineAccess : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int form = 0; form < kFormCount; ++form) g_catalog[form] = FormEntry{};
+    for (int form = 0; form < kFormCount; ++form) g_return.catalog[form] = FormEntry{};
     const uint16_t sizes[kFormCount] = {0, 1248, 1248, 1248, 332, 128, 152, 46, 512, 154,
                                         338, 356, 284, 272, 28, 54, 28, 1662, 2556};
-    for (int form = 0; form < kFormCount; ++form) g_catalog[form].data_size = sizes[form];
+    for (int form = 0; form < kFormCount; ++form) g_return.catalog[form].data_size = sizes[form];
     ASSERT_TRUE(allocate_form_memory());
-    std::memset(g_store.main_data, 0, sizeof g_store.main_data);
-    std::memset(g_store.main_flags, 0, sizeof g_store.main_flags);
-    std::memset(g_store.form_flags, 0, sizeof g_store.form_flags);
-    g_active.page_holder = 0;
+    std::memset(g_return.store.main_data, 0, sizeof g_return.store.main_data);
+    std::memset(g_return.store.main_flags, 0, sizeof g_return.store.main_flags);
+    std::memset(g_return.store.form_flags, 0, sizeof g_return.store.form_flags);
+    g_return.active.page_holder = 0;
   }
 };
 
@@ -31,17 +32,17 @@ TEST_F(LineAccess, MainFormAmountsAreLittleEndianInTheMainArea) {
   set_line_amount(wages, -123456);
   EXPECT_EQ(line_amount(wages), -123456);
   const uint32_t u = static_cast<uint32_t>(-123456);
-  EXPECT_EQ(g_store.main_data[100], static_cast<uint8_t>(u));
-  EXPECT_EQ(g_store.main_data[103], static_cast<uint8_t>(u >> 24));
+  EXPECT_EQ(g_return.store.main_data[100], static_cast<uint8_t>(u));
+  EXPECT_EQ(g_return.store.main_data[103], static_cast<uint8_t>(u >> 24));
 }
 
 TEST_F(LineAccess, ASupportingFormLineBringsItsFormIntoTheSharedPage) {
   const LineRef days{7, 2, 10, kKindI, 3};
   const LineRef credit{5, 0, 0, kKindDollar, 12};
   set_line_count(days, 250);
-  EXPECT_EQ(g_active.page_holder, 7);
+  EXPECT_EQ(g_return.active.page_holder, 7);
   set_line_amount(credit, 5000);     // form 7's page goes home, form 5's comes in
-  EXPECT_EQ(g_active.page_holder, 5);
+  EXPECT_EQ(g_return.active.page_holder, 5);
   EXPECT_EQ(line_count(days), 250);  // and back again, intact
   EXPECT_EQ(line_amount(credit), 5000);
 }
@@ -57,9 +58,9 @@ TEST_F(LineAccess, TextsAreBlankPaddedToTheirWidth) {
 TEST_F(LineAccess, AProtectedLineKeepsItsValue) {
   const LineRef deduction{1, 40, 200, kKindDollar, 12};
   set_line_amount(deduction, 700);
-  g_store.main_flags[40] = kLineOverride;
+  g_return.store.main_flags[40] = kLineOverride;
   EXPECT_EQ(set_amount_unless_protected(deduction, 900), 700);
-  g_store.main_flags[40] = 0;
+  g_return.store.main_flags[40] = 0;
   EXPECT_EQ(set_amount_unless_protected(deduction, 900), 900);
 }
 

@@ -9,6 +9,7 @@
 #include "form_lines.h"
 #include "store/catalog.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -205,9 +206,9 @@ TEST_F(NonresidentSummary, TheSpecialTaxAndTheCityPartReachTheMainForm) {
   EXPECT_EQ(line_amount(f6::f6_city_net), 24000);
   EXPECT_EQ(line_amount(f3::nr_city_taxes), 24500);
   // Credit cell 5 takes the sixth credit line.
-  EXPECT_EQ(g_results.credit[1], 70000);
-  EXPECT_EQ(g_results.credit[4], 300);
-  EXPECT_EQ(g_results.special_base, 100000);
+  EXPECT_EQ(g_return.results.credit[1], 70000);
+  EXPECT_EQ(g_return.results.credit[4], 300);
+  EXPECT_EQ(g_return.results.special_base, 100000);
 }
 
 TEST_F(NonresidentSummary, ZeroBasesClearTheirLines) {
@@ -220,13 +221,13 @@ TEST_F(NonresidentSummary, ZeroBasesClearTheirLines) {
   const LineRef city_lines[] = {f6::f6_city_credit_1, f6::f6_city_credit_2, f6::f6_city_credit_net,
                                 f6::f6_city_net};
   for (const LineRef& line : city_lines) set_line_amount(line, 4321);
-  g_results.special_base = 5555;
+  g_return.results.special_base = 5555;
   calculate_nonresident_summary();
   for (const LineRef& line : special_lines) EXPECT_EQ(line_amount(line), 0) << int(line.index);
   for (const LineRef& line : city_lines) EXPECT_EQ(line_amount(line), 0) << int(line.index);
   EXPECT_EQ(line_amount(f3::nr_other_taxes), 6000 + 1000);
   EXPECT_EQ(line_amount(f3::nr_city_taxes), 500);
-  EXPECT_EQ(g_results.special_base, 0);
+  EXPECT_EQ(g_return.results.special_base, 0);
 }
 
 // Run from the main form, the summary's credits come off the allocated tax.

@@ -12,6 +12,7 @@
 #include "form_lines.h"
 #include "money/money.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -309,7 +310,7 @@ TEST_F(Penalty, EstimatedPaymentsReachTheMainFormAndThePenalty) {
   calculate_estimated_payments();
   EXPECT_EQ(line_amount(f14::est_total), 210000);
   EXPECT_EQ(line_amount(f1::estimated_payments), 210000);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(g_results.estimated_payment[i], 10000 * (i + 1));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(g_return.results.estimated_payment[i], 10000 * (i + 1));
 
   calculate_penalty();
   EXPECT_EQ(line_amount(f11::pen_prior_overpayment), 10000);

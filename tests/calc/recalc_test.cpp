@@ -10,6 +10,7 @@
 #include "calc/recalc.h"
 #include "editor/return_fixture.h"
 #include "money/money.h"
+#include "store/return_in_memory.h"
 
 namespace return_test {
 namespace {
@@ -58,9 +59,9 @@ TEST_F(Recalc, RecalculateGoesUpTheChainAndEndsWithTheStartingCopyCurrent) {
   recalculate(3);
   EXPECT_EQ(computed(), (std::vector<int>{3, 2, 1, 0}));
   EXPECT_EQ(main_amount(kStatementLines[0]), 125);
-  EXPECT_EQ(g_store.resident_definition, kStatementForm);
-  EXPECT_EQ(g_catalog[kStatementForm].resident_copy, 3);
-  EXPECT_EQ(g_active.form, kStatementForm);
+  EXPECT_EQ(g_return.store.resident_definition, kStatementForm);
+  EXPECT_EQ(g_return.catalog[kStatementForm].resident_copy, 3);
+  EXPECT_EQ(g_return.active.form, kStatementForm);
 }
 
 struct Total {
@@ -110,8 +111,8 @@ TEST_P(RecalcTotal, CarriesTheTotalToTheParentLine) {
   make_resident(statement);
   calculate_copy(statement);
 
-  EXPECT_EQ(g_store.resident_definition, kStatementForm);
-  EXPECT_EQ(g_catalog[kStatementForm].resident_copy, statement);
+  EXPECT_EQ(g_return.store.resident_definition, kStatementForm);
+  EXPECT_EQ(g_return.catalog[kStatementForm].resident_copy, statement);
   EXPECT_EQ(line_amount(ref::f17::statement_total), t.total);
   if (t.inner) {
     make_resident(1);

@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -198,14 +199,14 @@ TEST_F(ResidentReturn, TheItemizedWorksheetSuppliesTheSubtraction) {
 TEST_F(ResidentReturn, TheHighIncomeWorksheetStartsOneCentAbove100000) {
   single_with_wages(10000000);
   calculate_resident_return();
-  EXPECT_EQ(g_catalog[15].copy_count, 0);
+  EXPECT_EQ(g_return.catalog[15].copy_count, 0);
   EXPECT_EQ(line_amount(f1::state_tax), 704375);
 
   // One cent more: the worksheet is added. Flat tax 7.875 % of $94,000.01
   // = $7,402.50; schedule tax $7,043.75; the fraction of one cent is 0.0000.
   set_line_amount(f1::income_line_1, 10000001);
   calculate_resident_return();
-  ASSERT_EQ(g_catalog[15].copy_count, 1);
+  ASSERT_EQ(g_return.catalog[15].copy_count, 1);
   EXPECT_EQ(line_amount(f15::hi_ny_agi), 10000001);
   EXPECT_EQ(line_amount(f15::hi_taxable_income), 9400001);
   EXPECT_EQ(line_amount(f15::hi_flat_tax), 740250);
@@ -220,9 +221,9 @@ TEST_F(ResidentReturn, TheHighIncomeWorksheetStartsOneCentAbove100000) {
   // And back: the worksheet goes again and the main form stays current.
   set_line_amount(f1::income_line_1, 10000000);
   calculate_resident_return();
-  EXPECT_EQ(g_catalog[15].copy_count, 0);
-  EXPECT_EQ(g_copies.last_copy, 0);
-  EXPECT_EQ(g_store.resident_definition, 1);
+  EXPECT_EQ(g_return.catalog[15].copy_count, 0);
+  EXPECT_EQ(g_return.copies.last_copy, 0);
+  EXPECT_EQ(g_return.store.resident_definition, 1);
   EXPECT_EQ(line_amount(f1::state_tax), 704375);
 }
 
@@ -319,8 +320,8 @@ TEST_F(ResidentReturn, GiftsAreWholeDollarsWhateverTheRoundingSetting) {
 TEST_F(ResidentReturn, NonresidentEarningsTaxesAreSummedOverTheCopiesPresent) {
   single_with_wages(3000000);
   hold_form(12);
-  g_results.nyc_tax[1] = 3920;
-  g_results.nyc_tax[2] = 777;  // a second copy the return no longer holds
+  g_return.results.nyc_tax[1] = 3920;
+  g_return.results.nyc_tax[2] = 777;  // a second copy the return no longer holds
   set_line_amount(f1::yonkers_earnings_tax, 1500);  // no form 13: kept
   calculate_resident_return();
   EXPECT_EQ(line_amount(f1::nyc_earnings_tax), 3920);

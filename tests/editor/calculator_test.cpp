@@ -10,6 +10,7 @@
 #include "editor/calculator.h"
 #include "editor/return_fixture.h"
 #include "money/money.h"
+#include "store/return_in_memory.h"
 
 namespace return_test {
 namespace {
@@ -128,14 +129,14 @@ TEST_F(Calculator, ALimitKeepsThePreviousResult) {
 TEST_F(Calculator, ANumberLineTakesWholeUnitsAndATextLineNothing) {
   ASSERT_EQ(load_form(1), 1);
   // The shipped forms have no number line; the amount line stands in for one.
-  g_form_tables.lines[kLine].kind = static_cast<uint8_t>((g_form_tables.lines[kLine].kind & ~kKindCodeMask) | kKindN);
+  g_return.form_tables.lines[kLine].kind = static_cast<uint8_t>((g_return.form_tables.lines[kLine].kind & ~kKindCodeMask) | kKindN);
   run("12.99\n", kKeyF9);
   EXPECT_EQ(main_amount(kLine), 12);
   run("-12.99\n", kKeyF9);
   EXPECT_EQ(main_amount(kLine), -12);
 
   ASSERT_EQ(load_form(1), 1);
-  const LineRecord& text = g_form_tables.lines[line::f1::taxpayer_first_name];
+  const LineRecord& text = g_return.form_tables.lines[line::f1::taxpayer_first_name];
   std::string before(reinterpret_cast<const char*>(text.value), text.width);
   run("12\n", kKeyF9, line::f1::taxpayer_first_name);
   ASSERT_EQ(load_form(1), 1);
@@ -151,7 +152,7 @@ TEST_F(Calculator, ALineWithASupportingCopyTakesNoResultUnlessOverridden) {
   EXPECT_EQ(main_amount(kLine), 5000);
   EXPECT_EQ(message_text(), "Entry not permitted. Supporting form present.");
 
-  g_store.main_flags[kLine] |= kLineOverride;
+  g_return.store.main_flags[kLine] |= kLineOverride;
   run("12\n", kKeyF9);
   EXPECT_EQ(main_amount(kLine), 1200);
 }
@@ -188,7 +189,7 @@ TEST_F(Calculator, ItsClosingKeysCloseItWhateverItsFieldsBecame) {
     for (KeyCode key : closing) {
       ASSERT_EQ(load_form(kMenuForm), 1);
       // The memory field, first on the page, made an input line.
-      LineRecord& field = g_menu_tables.lines[line::scrn1::calculator_memory];
+      LineRecord& field = g_return.menu_tables.lines[line::scrn1::calculator_memory];
       field.kind = static_cast<uint8_t>(d.kind);
       field.width = static_cast<uint8_t>(d.width);
       field.label = d.label;
@@ -199,7 +200,7 @@ TEST_F(Calculator, ItsClosingKeysCloseItWhateverItsFieldsBecame) {
       // F9 stores the line's value rounded; Esc and F10 store nothing.
       EXPECT_EQ(main_amount(kLine), key == kKeyF9 ? 800 : 750) << d.what << " " << key;
       EXPECT_EQ(g_money_settings.rounding, 'Y');
-      g_catalog[kMenuForm].copy_count = 0;  // the good file again
+      g_return.catalog[kMenuForm].copy_count = 0;  // the good file again
     }
   }
 }

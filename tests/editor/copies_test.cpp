@@ -11,6 +11,7 @@
 #include "editor/copies.h"
 #include "editor/return_fixture.h"
 #include "money/money.h"
+#include "store/return_in_memory.h"
 #include "ui/menus.h"
 
 namespace return_test {
@@ -32,7 +33,7 @@ TEST_F(Copies, F6TwiceOnALineReachesTheSameStatementAndAnotherLineGetsItsOwn) {
   EXPECT_EQ(support_of(0, kStatementLines[0]), first);
   EXPECT_EQ(support_of(0, kStatementLines[1]), 2);
 
-  const CopyEntry& entry = g_copies.entries[first];
+  const CopyEntry& entry = g_return.copies.entries[first];
   EXPECT_EQ(entry.form, kStatementForm);
   EXPECT_EQ(entry.copy_number, 1);
   EXPECT_EQ(entry.parent_form, 1);
@@ -42,28 +43,28 @@ TEST_F(Copies, F6TwiceOnALineReachesTheSameStatementAndAnotherLineGetsItsOwn) {
   EXPECT_STREQ(entry.line_label, "1");
   EXPECT_EQ(entry.chain_depth, 1);
   EXPECT_EQ(entry.work_file_position, -1);
-  EXPECT_EQ(g_store.main_flags[kStatementLines[0]], first);
-  EXPECT_EQ(g_catalog[kStatementForm].copy_count, 2);
-  EXPECT_EQ(g_catalog[kStatementForm].first_copy, 1);
-  EXPECT_EQ(g_catalog[kStatementForm].last_copy, 2);
-  EXPECT_EQ(g_copies.entries[1].next_copy, 2);
-  EXPECT_EQ(g_copies.entries[2].next_copy, 2);
+  EXPECT_EQ(g_return.store.main_flags[kStatementLines[0]], first);
+  EXPECT_EQ(g_return.catalog[kStatementForm].copy_count, 2);
+  EXPECT_EQ(g_return.catalog[kStatementForm].first_copy, 1);
+  EXPECT_EQ(g_return.catalog[kStatementForm].last_copy, 2);
+  EXPECT_EQ(g_return.copies.entries[1].next_copy, 2);
+  EXPECT_EQ(g_return.copies.entries[2].next_copy, 2);
 }
 
 TEST_F(Copies, CreatingACopyClearsAnOverrideOnItsLine) {
-  g_store.main_flags[kStatementLines[0]] = kLineOverride;
+  g_return.store.main_flags[kStatementLines[0]] = kLineOverride;
   int copy = support_of(0, kStatementLines[0]);
-  EXPECT_EQ(g_store.main_flags[kStatementLines[0]], copy);
+  EXPECT_EQ(g_return.store.main_flags[kStatementLines[0]], copy);
 }
 
 TEST_F(Copies, ACopyAttachedThroughTheTableHangsOnItsTableLineWhateverLineAsked) {
   // Form 12's attachment row puts it on line 106, whichever line F6 was on.
   int copy = create_support_copy(12, 0, kPlainLine);
   ASSERT_GE(copy, 1);
-  EXPECT_EQ(g_copies.entries[copy].parent_line, kCityLine);
-  EXPECT_EQ(g_copies.entries[copy].second_parent_line, kCityLine);
-  EXPECT_EQ(g_store.main_flags[kCityLine], copy);
-  EXPECT_EQ(g_store.main_flags[kPlainLine], 0);
+  EXPECT_EQ(g_return.copies.entries[copy].parent_line, kCityLine);
+  EXPECT_EQ(g_return.copies.entries[copy].second_parent_line, kCityLine);
+  EXPECT_EQ(g_return.store.main_flags[kCityLine], copy);
+  EXPECT_EQ(g_return.store.main_flags[kPlainLine], 0);
 }
 
 struct Refusal {
@@ -99,25 +100,25 @@ TEST_P(CopiesRefusal, ShowsTheLastMessageThatApplies) {
   const Refusal& c = GetParam();
   int existing = support_of(0, kStatementLines[0]);
   ASSERT_EQ(existing, 1);
-  if (c.undefined_form) g_catalog[c.undefined_form].definition_offset = 0;
-  if (c.statements_full) g_catalog[kStatementForm].copy_count = g_catalog[kStatementForm].max_copies;
+  if (c.undefined_form) g_return.catalog[c.undefined_form].definition_offset = 0;
+  if (c.statements_full) g_return.catalog[kStatementForm].copy_count = g_return.catalog[kStatementForm].max_copies;
   if (c.fill_table) {
     for (int k = 2; k < kMaxCopies; ++k) {
-      g_copies.entries[k] = g_copies.entries[1];
-      g_copies.entries[k].form = 16;
+      g_return.copies.entries[k] = g_return.copies.entries[1];
+      g_return.copies.entries[k].form = 16;
     }
-    g_copies.last_copy = kMaxCopies - 1;
+    g_return.copies.last_copy = kMaxCopies - 1;
   }
-  g_copies.entries[0].chain_depth = static_cast<uint8_t>(c.parent_depth);
-  std::strcpy(g_work_file.temp_dir, c.temp_dir);
-  uint16_t last = g_copies.last_copy;
+  g_return.copies.entries[0].chain_depth = static_cast<uint8_t>(c.parent_depth);
+  std::strcpy(g_return.work_file.temp_dir, c.temp_dir);
+  uint16_t last = g_return.copies.last_copy;
   g_ui.message_pending = 0;
   clear_window(0, 24, 1, 24, 80);
 
   EXPECT_EQ(support_of(0, c.line), c.result);
   EXPECT_EQ(message_text(), c.message);
-  EXPECT_EQ(g_copies.last_copy, last);
-  EXPECT_EQ(g_store.main_flags[c.line], 0);
+  EXPECT_EQ(g_return.copies.last_copy, last);
+  EXPECT_EQ(g_return.store.main_flags[c.line], 0);
   // The line that has its statement still reaches it.
   EXPECT_EQ(support_of(0, kStatementLines[0]), existing);
 }
@@ -133,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(All, CopiesRefusal, ::testing::ValuesIn(kRefusals),
 // The store's part gives the refusal back and draws nothing; the last
 // refusal that applies is the one given, as the editor shows it.
 TEST_F(Copies, TheStoreGivesARefusalBackWithoutDrawing) {
-  g_copies.entries[0].chain_depth = 9;
-  std::strcpy(g_work_file.temp_dir, "Q:\\");
+  g_return.copies.entries[0].chain_depth = 9;
+  std::strcpy(g_return.work_file.temp_dir, "Q:\\");
   g_ui.message_pending = 0;
   clear_window(0, 24, 1, 24, 80);
   MessageCode refusal = 0;
@@ -142,7 +143,7 @@ TEST_F(Copies, TheStoreGivesARefusalBackWithoutDrawing) {
   EXPECT_EQ(refusal, kMsgCantChainMore);
   EXPECT_EQ(message_text(), "");
   EXPECT_EQ(g_ui.message_pending, 0);
-  EXPECT_EQ(g_copies.last_copy, 0);
+  EXPECT_EQ(g_return.copies.last_copy, 0);
 
   EXPECT_EQ(add_support_copy(kStatementForm, 5, kStatementLines[0], &refusal), kRefused);
   EXPECT_EQ(refusal, 0);  // no such parent: nothing to tell the preparer
@@ -152,11 +153,11 @@ TEST_F(Copies, ASingleCopyFormGetsNoSecondCopyFromAnotherLine) {
   ASSERT_GE(create_attached_copy(16), 1);
   ASSERT_EQ(load_form(1), 1);
   // A line that names the worksheet too, besides its own line.
-  g_form_tables.lines[kPlainLine].support_form = 16;
+  g_return.form_tables.lines[kPlainLine].support_form = 16;
   EXPECT_EQ(open_line_support(0, kPlainLine), kNothingChosen);
   EXPECT_EQ(message_text(), "Max number of copies in use");
-  EXPECT_EQ(g_catalog[16].copy_count, 1);
-  EXPECT_EQ(g_store.main_flags[kPlainLine], 0);
+  EXPECT_EQ(g_return.catalog[16].copy_count, 1);
+  EXPECT_EQ(g_return.store.main_flags[kPlainLine], 0);
 }
 
 TEST_F(Copies, ASupportingCopyNineDeepCanBeEditedButGetsNoSupportOfItsOwn) {
@@ -165,26 +166,26 @@ TEST_F(Copies, ASupportingCopyNineDeepCanBeEditedButGetsNoSupportOfItsOwn) {
   for (int depth = 1; depth <= kMaxChainDepth; ++depth) {
     copy = support_of(copy, line);
     ASSERT_GE(copy, 1) << "depth " << depth;
-    EXPECT_EQ(g_copies.entries[copy].chain_depth, depth);
+    EXPECT_EQ(g_return.copies.entries[copy].chain_depth, depth);
     line = line::f17::item_1_amount;
   }
   EXPECT_EQ(support_of(copy, line::f17::item_1_amount), kRefused);
   EXPECT_EQ(message_text(), "Can't chain any more forms to this form");
-  EXPECT_EQ(g_copies.last_copy, kMaxChainDepth);
+  EXPECT_EQ(g_return.copies.last_copy, kMaxChainDepth);
 }
 
 TEST_F(Copies, ACopyCreatedFromTheTableMakesItsParentFirstAndRestoresWhatWasResident) {
   ASSERT_EQ(load_form(1), 1);
   int worksheet = create_attached_copy(9);
   // Form 9 hangs on line 10 of form 5, which hangs on the main form's line 96.
-  int summary = g_catalog[5].first_copy;
+  int summary = g_return.catalog[5].first_copy;
   ASSERT_GE(summary, 1);
   ASSERT_GE(worksheet, 1);
-  EXPECT_EQ(g_catalog[5].copy_count, 1);
-  EXPECT_EQ(g_copies.entries[summary].parent_form, 1);
-  EXPECT_EQ(g_copies.entries[summary].parent_line, kSummaryLine);
-  EXPECT_EQ(g_store.main_flags[kSummaryLine], summary);
-  const CopyEntry& entry = g_copies.entries[worksheet];
+  EXPECT_EQ(g_return.catalog[5].copy_count, 1);
+  EXPECT_EQ(g_return.copies.entries[summary].parent_form, 1);
+  EXPECT_EQ(g_return.copies.entries[summary].parent_line, kSummaryLine);
+  EXPECT_EQ(g_return.store.main_flags[kSummaryLine], summary);
+  const CopyEntry& entry = g_return.copies.entries[worksheet];
   EXPECT_EQ(entry.form, 9);
   EXPECT_EQ(entry.parent_form, 5);
   EXPECT_EQ(entry.parent_copy, 1);
@@ -192,15 +193,15 @@ TEST_F(Copies, ACopyCreatedFromTheTableMakesItsParentFirstAndRestoresWhatWasResi
   EXPECT_STREQ(entry.line_label, "11");
   // Counted from the parent copy resident before: there was none.
   EXPECT_EQ(entry.chain_depth, 1);
-  EXPECT_EQ(g_store.form_flags[5][10], worksheet);
-  EXPECT_EQ(g_store.resident_definition, 1);
-  EXPECT_EQ(g_active.form, 1);
+  EXPECT_EQ(g_return.store.form_flags[5][10], worksheet);
+  EXPECT_EQ(g_return.store.resident_definition, 1);
+  EXPECT_EQ(g_return.active.form, 1);
 }
 
 TEST_F(Copies, ACopyCreatedFromTheTableIsRefusedWhenNothingReachesTheMainForm) {
   // Form 7 attaches only to the nonresident return.
   EXPECT_EQ(create_attached_copy(7), kRefused);
-  EXPECT_EQ(g_copies.last_copy, 0);
+  EXPECT_EQ(g_return.copies.last_copy, 0);
 }
 
 TEST_F(Copies, FindCopyFollowsTheChain) {
@@ -229,14 +230,14 @@ TEST_P(CopiesDeleteNested, RemovesTheWholeTree) {
   delete_copy(top, clear);
   compact_copies();
 
-  EXPECT_EQ(g_copies.last_copy, 0);
-  EXPECT_EQ(g_catalog[kStatementForm].copy_count, 0);
-  EXPECT_EQ(g_catalog[kStatementForm].first_copy, 0);
-  EXPECT_EQ(g_catalog[kStatementForm].last_copy, 0);
-  EXPECT_EQ(g_store.main_flags[kStatementLines[0]], 0);
+  EXPECT_EQ(g_return.copies.last_copy, 0);
+  EXPECT_EQ(g_return.catalog[kStatementForm].copy_count, 0);
+  EXPECT_EQ(g_return.catalog[kStatementForm].first_copy, 0);
+  EXPECT_EQ(g_return.catalog[kStatementForm].last_copy, 0);
+  EXPECT_EQ(g_return.store.main_flags[kStatementLines[0]], 0);
   EXPECT_EQ(main_amount(kStatementLines[0]), clear ? 0 : 12345);
   // The form's data area holds no copy's values any more.
-  EXPECT_EQ(g_catalog[kStatementForm].resident_copy, 0);
+  EXPECT_EQ(g_return.catalog[kStatementForm].resident_copy, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ClearingParentLinesOrNot, CopiesDeleteNested, ::testing::Values(1, 0));
@@ -245,12 +246,12 @@ TEST_F(Copies, DeletingLeavesAOneCharacterParentLineAsItIs) {
   int copy = create_support_copy(18, 0, kOtherIncomeLine);
   ASSERT_GE(copy, 1);
   ASSERT_EQ(load_form(1), 1);
-  g_form_tables.lines[kOtherIncomeLine].value[0] = 'X';
+  g_return.form_tables.lines[kOtherIncomeLine].value[0] = 'X';
   delete_copy(copy, 1);
   compact_copies();
   ASSERT_EQ(load_form(1), 1);
-  EXPECT_EQ(g_form_tables.lines[kOtherIncomeLine].value[0], 'X');
-  EXPECT_EQ(g_store.main_flags[kOtherIncomeLine], 0);
+  EXPECT_EQ(g_return.form_tables.lines[kOtherIncomeLine].value[0], 'X');
+  EXPECT_EQ(g_return.store.main_flags[kOtherIncomeLine], 0);
 }
 
 TEST_F(Copies, DeletingCopy2Of3RenumbersCopy3AndWhatHangsBelowIt) {
@@ -259,13 +260,13 @@ TEST_F(Copies, DeletingCopy2Of3RenumbersCopy3AndWhatHangsBelowIt) {
   for (int copy = 1; copy <= 4; ++copy)
     set_statement_row(copy, ref::f17::statement_description, names[copy], ref::f17::item_3_amount, copy * 100);
   // Every statement's data has been out in the work file and back.
-  g_store.main_flags[kStatementLines[2]] |= kLineOverride;
+  g_return.store.main_flags[kStatementLines[2]] |= kLineOverride;
 
   delete_copy(2, 1);
   compact_copies();
 
-  ASSERT_EQ(g_copies.last_copy, 3);
-  EXPECT_EQ(g_catalog[kStatementForm].copy_count, 3);
+  ASSERT_EQ(g_return.copies.last_copy, 3);
+  EXPECT_EQ(g_return.catalog[kStatementForm].copy_count, 3);
   struct Expected {
     int index, copy_number, parent_form, parent_copy, parent_line;
     const char* name;
@@ -274,7 +275,7 @@ TEST_F(Copies, DeletingCopy2Of3RenumbersCopy3AndWhatHangsBelowIt) {
                                {2, 2, 1, 1, kStatementLines[2], "THREE"},
                                {3, 3, 17, 2, line::f17::item_1_amount, "INNER"}};
   for (const Expected& e : expected) {
-    const CopyEntry& entry = g_copies.entries[e.index];
+    const CopyEntry& entry = g_return.copies.entries[e.index];
     EXPECT_EQ(entry.form, kStatementForm) << e.name;
     EXPECT_EQ(entry.copy_number, e.copy_number) << e.name;
     EXPECT_EQ(entry.parent_form, e.parent_form) << e.name;
@@ -283,15 +284,15 @@ TEST_F(Copies, DeletingCopy2Of3RenumbersCopy3AndWhatHangsBelowIt) {
     EXPECT_EQ(find_copy(kStatementForm, e.copy_number), e.index) << e.name;
     EXPECT_EQ(statement_description(e.index), e.name);
   }
-  EXPECT_EQ(g_catalog[kStatementForm].first_copy, 1);
-  EXPECT_EQ(g_catalog[kStatementForm].last_copy, 3);
-  EXPECT_EQ(g_copies.entries[3].next_copy, 3);
+  EXPECT_EQ(g_return.catalog[kStatementForm].first_copy, 1);
+  EXPECT_EQ(g_return.catalog[kStatementForm].last_copy, 3);
+  EXPECT_EQ(g_return.copies.entries[3].next_copy, 3);
   // The attachment bytes now hold the new indices, overrides cleared.
-  EXPECT_EQ(g_store.main_flags[kStatementLines[0]], 1);
-  EXPECT_EQ(g_store.main_flags[kStatementLines[1]], 0);
-  EXPECT_EQ(g_store.main_flags[kStatementLines[2]], 2);
+  EXPECT_EQ(g_return.store.main_flags[kStatementLines[0]], 1);
+  EXPECT_EQ(g_return.store.main_flags[kStatementLines[1]], 0);
+  EXPECT_EQ(g_return.store.main_flags[kStatementLines[2]], 2);
   make_resident(2);
-  EXPECT_EQ(g_store.form_flags[kStatementForm][line::f17::item_1_amount], 3);
+  EXPECT_EQ(g_return.store.form_flags[kStatementForm][line::f17::item_1_amount], 3);
   EXPECT_EQ(line_amount(ref::f17::item_3_amount), 300);
 }
 
@@ -303,8 +304,8 @@ struct CitySlots {
 };
 
 TEST_F(Copies, DeletingACityCopyMovesTheResultSlotsOfTheLaterCopyDown) {
-  const CitySlots cases[] = {{12, kCityLine, g_results.nyc_tax, g_results.nyc_code},
-                             {13, kYonkersLine, g_results.yonkers_tax, g_results.yonkers_code}};
+  const CitySlots cases[] = {{12, kCityLine, g_return.results.nyc_tax, g_return.results.nyc_code},
+                             {13, kYonkersLine, g_return.results.yonkers_tax, g_return.results.yonkers_code}};
   for (const CitySlots& c : cases) {
     // The copies list: "New Copy" on the first row, then on the second.
     reset_copies_list_position();
@@ -322,8 +323,8 @@ TEST_F(Copies, DeletingACityCopyMovesTheResultSlotsOfTheLaterCopyDown) {
     compact_copies();
     EXPECT_EQ(c.tax[1], 222) << "form " << c.form;
     EXPECT_EQ(c.code[1], '2') << "form " << c.form;
-    EXPECT_EQ(g_catalog[c.form].copy_count, 1);
-    EXPECT_EQ(g_copies.entries[g_catalog[c.form].first_copy].copy_number, 1);
+    EXPECT_EQ(g_return.catalog[c.form].copy_count, 1);
+    EXPECT_EQ(g_return.copies.entries[g_return.catalog[c.form].first_copy].copy_number, 1);
   }
 }
 
@@ -355,9 +356,9 @@ class CopiesList : public Copies {
 };
 
 TEST_F(CopiesList, AFormOfThreeWithOneCopyShowsItAndTwoNewCopyRows) {
-  g_catalog[12].max_copies = 3;
+  g_return.catalog[12].max_copies = 3;
   int copy = create_support_copy(12, 0, kCityLine);
-  std::memcpy(g_copies.entries[copy].description, "Your NYC-203        ", 20);
+  std::memcpy(g_return.copies.entries[copy].description, "Your NYC-203        ", 20);
   // No keys: the list is left with Esc and stays on the screen.
   EXPECT_EQ(support_of(0, kCityLine), kNothingChosen);
   std::vector<std::string> rows = shown_rows();
@@ -365,16 +366,16 @@ TEST_F(CopiesList, AFormOfThreeWithOneCopyShowsItAndTwoNewCopyRows) {
   EXPECT_EQ(rows[1], " 2.  New Copy");
   EXPECT_EQ(rows[2], " 3.  New Copy");
   EXPECT_EQ(rows[3], "");
-  EXPECT_EQ(trimmed(screen_text(5, 22, 38)), g_catalog[12].title);
+  EXPECT_EQ(trimmed(screen_text(5, 22, 38)), g_return.catalog[12].title);
 }
 
 TEST_F(CopiesList, EnterOnACopyChoosesItAndTheNextCallStartsOnTheRowAfter) {
-  g_catalog[12].max_copies = 3;
+  g_return.catalog[12].max_copies = 3;
   int first = create_support_copy(12, 0, kCityLine);
   type({kKeyDown, kKeyEnter});  // "New Copy"
   int second = support_of(0, kCityLine);
   EXPECT_EQ(second, first + 1);
-  EXPECT_EQ(g_copies.entries[second].copy_number, 2);
+  EXPECT_EQ(g_return.copies.entries[second].copy_number, 2);
   EXPECT_EQ(g_copies_list.next_row, 2);
   type({kKeyUp, kKeyUp, kKeyEnter});
   EXPECT_EQ(support_of(0, kCityLine), first);
@@ -463,7 +464,7 @@ TEST_F(Copies, TheFormsListGoesBackToTheMainFormOrSaysWhyAFormCannotAttach) {
     if (c.message[0]) {
       EXPECT_TRUE(message_seen(c.message)) << c.message;
     }
-    EXPECT_EQ(g_copies.last_copy, 0);
+    EXPECT_EQ(g_return.copies.last_copy, 0);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "editor/return_fixture.h"
 #include "files/return_identity.h"
 #include "store/copy_table.h"
+#include "store/return_in_memory.h"
 
 namespace return_test {
 namespace {
@@ -18,16 +19,16 @@ TEST_F(DeleteForms, ACopyGoesWithWhatIsAttachedToItAfterYes) {
   int statement = support_of(0, kStatementLines[0]);
   ASSERT_GE(statement, 1);
   set_statement_row(statement, ref::f17::item_1_description, "INTEREST", ref::f17::item_1_amount, 5000);
-  ASSERT_EQ(g_copies.last_copy, 3);
+  ASSERT_EQ(g_return.copies.last_copy, 3);
   g_return_id.saved = 1;
   // Rows: main form, form 5, form 9, the statement. Mark form 5 only.
   type({kKeyDown, kKeySpace, kKeyEnter, 'Y'});
   EXPECT_EQ(delete_forms(), 0);
-  ASSERT_EQ(g_copies.last_copy, 1);
-  EXPECT_EQ(g_copies.entries[1].form, 17);
-  EXPECT_EQ(g_catalog[5].copy_count, 0);
-  EXPECT_EQ(g_catalog[9].copy_count, 0);
-  EXPECT_EQ(g_store.main_flags[kStatementLines[0]] & kLineCopyMask, 1);
+  ASSERT_EQ(g_return.copies.last_copy, 1);
+  EXPECT_EQ(g_return.copies.entries[1].form, 17);
+  EXPECT_EQ(g_return.catalog[5].copy_count, 0);
+  EXPECT_EQ(g_return.catalog[9].copy_count, 0);
+  EXPECT_EQ(g_return.store.main_flags[kStatementLines[0]] & kLineCopyMask, 1);
   EXPECT_EQ(g_return_id.saved, 0);
 }
 
@@ -47,7 +48,7 @@ TEST_F(DeleteForms, MainFormMarkedNoOrLeftListDeleteNothing) {
     g_messages_seen.clear();
     g_return_id.saved = 1;
     EXPECT_EQ(delete_forms(), c.result);
-    EXPECT_EQ(g_copies.last_copy, 2);
+    EXPECT_EQ(g_return.copies.last_copy, 2);
     EXPECT_EQ(g_return_id.saved, 1);
     if (c.message) {
       EXPECT_TRUE(message_seen(c.message) || message_text() == c.message) << message_text();

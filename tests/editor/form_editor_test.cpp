@@ -29,6 +29,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "support/commands.h"
 #include "support/started_program.h"
 #include "ui/entry.h"
@@ -82,14 +83,14 @@ const Layout& layout_of(int form) {
     EXPECT_EQ(program->ready(), 1);
   }
   Layout layout;
-  g_copies.entries[0] = CopyEntry{};
-  g_copies.entries[0].form = static_cast<uint8_t>(form);
-  g_copies.last_copy = 0;
+  g_return.copies.entries[0] = CopyEntry{};
+  g_return.copies.entries[0].form = static_cast<uint8_t>(form);
+  g_return.copies.last_copy = 0;
   EXPECT_EQ(load_form(form), 1);
   init_form_data(form);
   select_form(form);
-  layout.title = g_catalog[form].title;
-  layout.pages = g_catalog[form].page_count;
+  layout.title = g_return.catalog[form].title;
+  layout.pages = g_return.catalog[form].page_count;
   for (int page = 1; page <= layout.pages; ++page) {
     reset_console_screen();
     draw_screen(form, page, 1);
@@ -97,7 +98,7 @@ const Layout& layout_of(int form) {
     int steps = 0;
     bool passable = true;
     for (int m = first; page_of_line(form, m) == page;) {
-      const LineRecord& record = g_form_tables.lines[m];
+      const LineRecord& record = g_return.form_tables.lines[m];
       LineInfo info;
       info.index = m;
       info.page = page;

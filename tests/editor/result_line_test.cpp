@@ -11,6 +11,7 @@
 #include "calc/recalc.h"
 #include "editor/result_line.h"
 #include "editor/return_fixture.h"
+#include "store/return_in_memory.h"
 
 namespace return_test {
 namespace {
@@ -58,15 +59,15 @@ TEST_F(ResultLine, TheSummaryShowsTheTaxAndTheOverpaymentOrBalance) {
 // exist, so the first swap fails. The calculation draws nothing and hands
 // the message back; the editor's recalculation shows it once.
 TEST_F(ResultLine, ACopyThatCannotBeSwappedInIsReportedByTheEditorNotByTheCalculation) {
-  g_catalog[12].max_copies = 2;
+  g_return.catalog[12].max_copies = 2;
   ASSERT_GE(create_support_copy(12, 0, kCityLine), 1);
   ASSERT_GE(create_support_copy(12, 0, kCityLine), 1);
-  std::strcpy(g_work_file.path, "C:\\ZSNONE\\NONE\\TEMP!.S93");
+  std::strcpy(g_return.work_file.path, "C:\\ZSNONE\\NONE\\TEMP!.S93");
   reset_console_screen();
   g_ui.message_pending = 0;
 
   EXPECT_EQ(recalculate_all(), kMsgTempStorage);
-  EXPECT_EQ(g_work_file.trouble, 0);
+  EXPECT_EQ(g_return.work_file.trouble, 0);
   EXPECT_EQ(g_ui.message_pending, 0);
   EXPECT_EQ(screen_text(24, 1, 60), std::string(60, ' '));
 

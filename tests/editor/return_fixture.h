@@ -24,6 +24,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 #include "store/store_fixture.h"
 #include "support/fake_console.h"
 #include "support/started_program.h"
@@ -57,23 +58,23 @@ class ReturnFixture : public ::testing::Test {
   void SetUp() override {
     install_fake_console();
     ASSERT_EQ(copy_program_files(dir_.host_root(), {kCatalogFileName, kDefinitionsFileName, "NYSCRN1.S93"}), 1);
-    g_store.resident_definition = -1;
-    g_active = ActiveForm{};
+    g_return.store.resident_definition = -1;
+    g_return.active = ActiveForm{};
     ASSERT_EQ(start_form_store(), 1);
-    g_store.program_disk_on_b = 0;
-    std::strcpy(g_store.screens_file_name, "NYSCRN1.S93");
-    std::strcpy(g_work_file.path, dir_.dos("TEMP!.S93").c_str());
-    g_work_file.file = nullptr;
-    g_work_file.mode = 1;
-    std::strcpy(g_work_file.temp_dir, "C:\\");
+    g_return.store.program_disk_on_b = 0;
+    std::strcpy(g_return.store.screens_file_name, "NYSCRN1.S93");
+    std::strcpy(g_return.work_file.path, dir_.dos("TEMP!.S93").c_str());
+    g_return.work_file.file = nullptr;
+    g_return.work_file.mode = 1;
+    std::strcpy(g_return.work_file.temp_dir, "C:\\");
     g_money_settings.rounding = 'N';
     g_settings.auto_advance = 'N';
     set_default_attributes('C');
     reset_console_screen();
     g_ui.message_pending = 0;
 
-    g_copies = CopyTable{};
-    CopyEntry& main_entry = g_copies.entries[0];
+    g_return.copies = CopyTable{};
+    CopyEntry& main_entry = g_return.copies.entries[0];
     main_entry.form = 1;
     main_entry.copy_number = 1;
     std::memcpy(main_entry.line_label, "   ", 4);
@@ -82,25 +83,25 @@ class ReturnFixture : public ::testing::Test {
     ASSERT_EQ(load_form(1), 1);
     init_form_data(1);
     select_copy(1, 0);
-    clear_result_cells(&g_results);
+    clear_result_cells(&g_return.results);
     g_editor = EditorState{0};
     g_return_id.saved = 1;
     std::memcpy(g_return_id.name, "SMITH   ", 9);
     reset_copies_list_position();
   }
   void TearDown() override {
-    if (g_work_file.file) dos_close(g_work_file.file);
-    g_work_file.file = nullptr;
-    g_store.resident_definition = -1;
+    if (g_return.work_file.file) dos_close(g_return.work_file.file);
+    g_return.work_file.file = nullptr;
+    g_return.store.resident_definition = -1;
     remove_fake_console();
   }
 
   // As the editor does on entering a copy: a form none of whose copies is
   // resident yet starts from empty values.
   static void make_resident(int copy) {
-    int form = g_copies.entries[copy].form;
+    int form = g_return.copies.entries[copy].form;
     ASSERT_EQ(load_form(form), 1);
-    if (form > 3 && g_catalog[form].resident_copy == 0) init_form_data(form);
+    if (form > 3 && g_return.catalog[form].resident_copy == 0) init_form_data(form);
     ASSERT_EQ(select_copy(form, copy), 1);
   }
   // F6 on the line of the copy.

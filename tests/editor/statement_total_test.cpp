@@ -8,6 +8,7 @@
 #include "calc/line_checks.h"
 #include "editor/form_editor.h"
 #include "editor/return_fixture.h"
+#include "store/return_in_memory.h"
 #include "support/fake_console.h"
 
 namespace return_test {
@@ -30,7 +31,7 @@ TEST_F(StatementTotal, ASumPastTheAmountRangeShowsItsLimit) {
     SCOPED_TRACE(c.shown);
     set_statement_row(statement, ref::f17::item_1_description, "A", ref::f17::item_1_amount, c.first);
     set_statement_row(statement, ref::f17::item_2_description, "B", ref::f17::item_2_amount, c.second);
-    const LineRecord total = g_form_tables.lines[kStatementTotalLine];
+    const LineRecord total = g_return.form_tables.lines[kStatementTotalLine];
     set_keys({kKeyDown, kKeyEsc});
     edit_form_copy(statement);
     const std::string shown = c.shown;

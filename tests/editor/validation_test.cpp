@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "store/catalog.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "support/fake_console.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
@@ -29,12 +30,12 @@ class Validation : public ::testing::Test {
     install_fake_console();
     reset_console_screen();
     g_ui.message_pending = 0;
-    std::memset(&g_menu_tables.lines, 0, sizeof g_menu_tables.lines);
-    g_catalog[kMenuForm].last_line = 0;
-    std::memset(g_store.main_data, 0, sizeof g_store.main_data);
-    g_catalog[1].data_size = kFormDataSizes[1];
-    g_copies.entries[0].form = 1;
-    g_copies.last_copy = 0;
+    std::memset(&g_return.menu_tables.lines, 0, sizeof g_return.menu_tables.lines);
+    g_return.catalog[kMenuForm].last_line = 0;
+    std::memset(g_return.store.main_data, 0, sizeof g_return.store.main_data);
+    g_return.catalog[1].data_size = kFormDataSizes[1];
+    g_return.copies.entries[0].form = 1;
+    g_return.copies.last_copy = 0;
     set_filing_status('1');
   }
   void TearDown() override { remove_fake_console(); }
@@ -45,7 +46,7 @@ class Validation : public ::testing::Test {
   int check(const char* label, uint8_t kind, int width, const std::string& value) {
     std::memset(slot_, 0, sizeof slot_);
     label_ = label;
-    LineRecord& line = g_menu_tables.lines[0];
+    LineRecord& line = g_return.menu_tables.lines[0];
     line = LineRecord{5, 10, kind, static_cast<uint8_t>(width), 0, 0, label_.c_str(), slot_};
     if (kind == kKindI) {
       int number = std::stoi(value);
@@ -175,7 +176,7 @@ TEST_F(Validation, EachCodeAcceptsRefusesAndNormalisesAsItsRuleSays) {
 }
 
 TEST_F(Validation, ALineWithoutLabelOrValueIsAccepted) {
-  LineRecord& line = g_menu_tables.lines[0];
+  LineRecord& line = g_return.menu_tables.lines[0];
   line = LineRecord{5, 10, kKindA, 8, 0, 0, nullptr, slot_};
   std::memcpy(slot_, "13/45/00", 8);
   EXPECT_EQ(validate_line(kMenuForm, 0), 1);
@@ -197,39 +198,39 @@ TEST_F(Validation, ADateCodeOnAnAmountLineIsNotApplied) {
 class CopyTexts : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::memset(&g_form_tables.lines, 0, sizeof g_form_tables.lines);
+    std::memset(&g_return.form_tables.lines, 0, sizeof g_return.form_tables.lines);
     std::memset(slots_, 0, sizeof slots_);
-    g_active.page_holder = 0;
-    g_copies.last_copy = 2;
-    g_copies.entries[0] = CopyEntry{};
-    g_copies.entries[0].form = 1;
+    g_return.active.page_holder = 0;
+    g_return.copies.last_copy = 2;
+    g_return.copies.entries[0] = CopyEntry{};
+    g_return.copies.entries[0].form = 1;
   }
 
   // The form resident with copy 2 of the return as its resident copy; line
   // m has kind and width, its value the text.
   void make_form(int form, int max_copies, std::initializer_list<std::pair<int, const char*>> lines) {
-    g_store.resident_definition = form;
-    FormEntry& entry = g_catalog[form];
+    g_return.store.resident_definition = form;
+    FormEntry& entry = g_return.catalog[form];
     entry.max_copies = static_cast<uint8_t>(max_copies);
     entry.copy_count = 1;
     entry.resident_copy = 2;
     entry.last_line = static_cast<uint8_t>(lines.size() - 1);
     int m = 0;
     for (const auto& [width, text] : lines) {
-      g_form_tables.lines[m] = LineRecord{static_cast<uint8_t>(3 + m), 10, kKindA,
+      g_return.form_tables.lines[m] = LineRecord{static_cast<uint8_t>(3 + m), 10, kKindA,
                                           static_cast<uint8_t>(width), 0, 0, nullptr, slots_[m]};
       std::memset(slots_[m], ' ', static_cast<size_t>(width));
       std::memcpy(slots_[m], text, std::strlen(text));
       ++m;
     }
-    CopyEntry& copy = g_copies.entries[2];
+    CopyEntry& copy = g_return.copies.entries[2];
     copy = CopyEntry{};
     copy.form = static_cast<uint8_t>(form);
     copy.copy_number = 1;
     copy.parent_form = 1;
     std::memcpy(copy.description, "old label           ", 21);
   }
-  std::string label() const { return g_copies.entries[2].description; }
+  std::string label() const { return g_return.copies.entries[2].description; }
   std::string slot(int m, int width) const { return std::string(reinterpret_cast<const char*>(slots_[m]), width); }
 
   uint8_t slots_[4][64];
@@ -263,25 +264,25 @@ TEST_F(CopyTexts, CityFormsAndStatementsTakeTheirLabelFromTheirValues) {
 
 TEST_F(CopyTexts, ALabelIsNotTakenFromAnotherFormsCopy) {
   make_form(12, 2, {{10, "1"}});
-  g_copies.entries[2].form = 13;
+  g_return.copies.entries[2].form = 13;
   set_copy_label(12, 2);
   EXPECT_EQ(label(), "old label           ");
 }
 
 TEST_F(CopyTexts, AStatementHeadingNamesTheSupportedFormAndLine) {
-  const char* saved_title = g_catalog[1].title;
-  g_catalog[1].title = "IT-201 Resident Long Form";
+  const char* saved_title = g_return.catalog[1].title;
+  g_return.catalog[1].title = "IT-201 Resident Long Form";
   make_form(17, 30, {{40, "stale heading text"}, {12, ""}, {20, ""}});
-  std::memcpy(g_copies.entries[2].line_label, "19", 3);
+  std::memcpy(g_return.copies.entries[2].line_label, "19", 3);
   set_statement_heading(17, 2);
   EXPECT_EQ(slot(0, 41), std::string("IT-201 Resident Long Form Line 19       ") + '\0');
 
   // A heading longer than its field is cut at the field's end.
   make_form(17, 30, {{20, ""}, {12, ""}, {20, ""}});
-  std::memcpy(g_copies.entries[2].line_label, "7a", 3);
+  std::memcpy(g_return.copies.entries[2].line_label, "7a", 3);
   set_statement_heading(17, 2);
   EXPECT_EQ(slot(0, 21), std::string("IT-201 Resident Long") + '\0');
-  g_catalog[1].title = saved_title;
+  g_return.catalog[1].title = saved_title;
 
   // Only the statement form has a heading.
   make_form(18, 5, {{20, "kept"}});

@@ -23,6 +23,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/message_codes.h"
+#include "store/return_in_memory.h"
 #include "store/transfer_area.h"
 #include "support/fake_console.h"
 #include "support/started_program.h"
@@ -68,14 +69,14 @@ class Transfer : public ::testing::Test {
     char dos[kDosPathMax];
     ASSERT_EQ(host_to_dos_path(program_->directory().path().c_str(), dos, kDosPathMax), 1);
     directory_ = dos;
-    std::strcpy(g_work_file.path, (directory_ + "\\TEMP!.S93").c_str());
-    g_work_file.file = nullptr;
-    g_work_file.mode = 1;
+    std::strcpy(g_return.work_file.path, (directory_ + "\\TEMP!.S93").c_str());
+    g_return.work_file.file = nullptr;
+    g_return.work_file.mode = 1;
     g_money_settings.rounding = 'N';
   }
   void TearDown() override {
-    if (g_work_file.file) dos_close(g_work_file.file);
-    g_work_file.file = nullptr;
+    if (g_return.work_file.file) dos_close(g_return.work_file.file);
+    g_return.work_file.file = nullptr;
     remove_fake_console();
   }
 
@@ -194,7 +195,7 @@ TEST_F(Transfer, ShortFormTakesItsOwnRows) {
   EXPECT_EQ(line_amount(ref::f2::short_adjustments), 150);
   EXPECT_EQ(line_char(ref::f2::federal_itemizing_mark), 'Y');
   // No long-form lines on the short form: the shared area keeps nothing.
-  EXPECT_EQ(g_catalog[9].copy_count + g_catalog[16].copy_count, 0);
+  EXPECT_EQ(g_return.catalog[9].copy_count + g_return.catalog[16].copy_count, 0);
 }
 
 TEST_F(Transfer, HeaderFilingStatusDependentReturnAndSupportingForms) {
@@ -218,8 +219,8 @@ TEST_F(Transfer, HeaderFilingStatusDependentReturnAndSupportingForms) {
   EXPECT_EQ(line_amount(ref::f1::itemized_detail_1), 40000);
   EXPECT_EQ(line_amount(ref::f1::itemized_subtraction), 2500);
   // Form 9 and form 16 were created for their rows.
-  ASSERT_EQ(g_catalog[9].copy_count, 1);
-  ASSERT_EQ(g_catalog[16].copy_count, 1);
+  ASSERT_EQ(g_return.catalog[9].copy_count, 1);
+  ASSERT_EQ(g_return.catalog[16].copy_count, 1);
   ASSERT_EQ(load_form(9), 1);
   ASSERT_EQ(select_copy(9, find_copy(9, 1)), 1);
   EXPECT_EQ(line_amount(ref::f9::mt_pref_1_b), 80000);
@@ -267,7 +268,7 @@ TEST_F(Transfer, PensionsWithTheirMarksAndFederalFormThirtyFour) {
   replaced.form(34).character(0, '1').amount(14, 30000).end();
   ASSERT_EQ(transfer(replaced), 0);
   EXPECT_EQ(line_amount(ref::f1::pension_exclusion_taxpayer), 40000);
-  EXPECT_EQ(g_federal_area.tot_form34_taxpayer, 30000);
+  EXPECT_EQ(g_return.federal_area.tot_form34_taxpayer, 30000);
 }
 
 TEST_F(Transfer, RunningTwiceGivesTheSameReturn) {
@@ -279,11 +280,11 @@ TEST_F(Transfer, RunningTwiceGivesTheSameReturn) {
   file.form(4).amount(5, 700).character(6, 'X');
   file.form(3).amount(6, 100).form(9).amount(2, 3000).end();
   ASSERT_EQ(transfer(file), 0);
-  std::string once(reinterpret_cast<const char*>(g_store.main_data), kMainFormDataSize);
-  CopyTable copies_once = g_copies;
+  std::string once(reinterpret_cast<const char*>(g_return.store.main_data), kMainFormDataSize);
+  CopyTable copies_once = g_return.copies;
   ASSERT_EQ(transfer(file), 0);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_store.main_data), kMainFormDataSize), once);
-  EXPECT_EQ(g_copies.last_copy, copies_once.last_copy);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_return.store.main_data), kMainFormDataSize), once);
+  EXPECT_EQ(g_return.copies.last_copy, copies_once.last_copy);
   EXPECT_EQ(line_amount(ref::f1::income_line_1), 123456);
 }
 
@@ -293,12 +294,12 @@ struct Snapshot {
   int copy_counts[kFormCount];
   static Snapshot take() {
     Snapshot s;
-    s.main_data.assign(reinterpret_cast<const char*>(g_store.main_data), kMainFormDataSize);
-    s.main_flags.assign(reinterpret_cast<const char*>(g_store.main_flags), kMaxLines);
-    s.copies.assign(reinterpret_cast<const char*>(&g_copies), sizeof g_copies);
+    s.main_data.assign(reinterpret_cast<const char*>(g_return.store.main_data), kMainFormDataSize);
+    s.main_flags.assign(reinterpret_cast<const char*>(g_return.store.main_flags), kMaxLines);
+    s.copies.assign(reinterpret_cast<const char*>(&g_return.copies), sizeof g_return.copies);
     s.name = g_return_id.name;
     s.description = g_return_id.description;
-    for (int f = 0; f < kFormCount; ++f) s.copy_counts[f] = g_catalog[f].copy_count;
+    for (int f = 0; f < kFormCount; ++f) s.copy_counts[f] = g_return.catalog[f].copy_count;
     return s;
   }
   bool operator==(const Snapshot& o) const {

@@ -33,6 +33,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/result_cells.h"
+#include "store/return_in_memory.h"
 #include "store/store_fixture.h"
 #include "support/fake_console.h"
 #include "support/started_program.h"
@@ -229,20 +230,20 @@ class FilesTest : public ::testing::Test {
                          {4, schedule_definition()},
                          {5, summary_definition()},
                          {9, worksheet_definition()}});
-    copy_text(g_store.screens_file_name, "NYSCRN1.S93", 12);
-    g_catalog[kMenuForm].copy_count = 0;
+    copy_text(g_return.store.screens_file_name, "NYSCRN1.S93", 12);
+    g_return.catalog[kMenuForm].copy_count = 0;
     load_form(kMenuForm);
 
     copy_text(g_settings.data_dir, data_dir().c_str(), kDirectoryWidth);
-    copy_text(g_work_file.temp_dir, data_dir().c_str(), kDirectoryWidth);
+    copy_text(g_return.work_file.temp_dir, data_dir().c_str(), kDirectoryWidth);
     copy_text(g_settings.federal_data_dir, data_dir().c_str(), kDirectoryWidth);
     g_settings.sort_order = '2';
     g_settings.show_descriptions = 'Y';
     g_settings.auto_advance = 'N';
     g_money_settings.rounding = 'N';
-    g_work_file.mode = 2;
-    make_path(g_work_file.path, g_work_file.temp_dir, kWorkFileName, kWorkFileExtension);
-    g_work_file.file = dos_open(g_work_file.path, "w+b");
+    g_return.work_file.mode = 2;
+    make_path(g_return.work_file.path, g_return.work_file.temp_dir, kWorkFileName, kWorkFileExtension);
+    g_return.work_file.file = dos_open(g_return.work_file.path, "w+b");
     g_return_directory.stale = 1;
     g_return_directory.count = 0;
     std::memset(g_return_directory.empty_row_text, 0, sizeof g_return_directory.empty_row_text);
@@ -252,8 +253,8 @@ class FilesTest : public ::testing::Test {
   void TearDown() override {
     g_dos_writes_left = -1;
     g_dos_changes_left = -1;
-    if (g_work_file.file) dos_close(g_work_file.file);
-    g_work_file.file = nullptr;
+    if (g_return.work_file.file) dos_close(g_return.work_file.file);
+    g_return.work_file.file = nullptr;
     g_fixed_layouts = saved_layouts_;
     remove_fake_console();
     clear_fixed_clock();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "files/files_fixture.h"
+#include "store/return_in_memory.h"
 
 namespace files_test {
 namespace {
@@ -94,14 +95,14 @@ int save_as_loaded(const char* name) {
 }
 
 int32_t amount_at(int line) {
-  const uint8_t* v = g_form_tables.lines[line].value;
+  const uint8_t* v = g_return.form_tables.lines[line].value;
   return static_cast<int32_t>(v[0] | v[1] << 8 | v[2] << 16 | static_cast<uint32_t>(v[3]) << 24);
 }
 
 void expect_reset() {
-  EXPECT_EQ(g_copies.entries[0].form, 0);
-  EXPECT_EQ(g_copies.last_copy, 0);
-  for (int form = 1; form < kFormCount; ++form) EXPECT_EQ(g_catalog[form].copy_count, 0) << form;
+  EXPECT_EQ(g_return.copies.entries[0].form, 0);
+  EXPECT_EQ(g_return.copies.last_copy, 0);
+  for (int form = 1; form < kFormCount; ++form) EXPECT_EQ(g_return.catalog[form].copy_count, 0) << form;
   EXPECT_STREQ(g_return_id.description, std::string(25, ' ').c_str());
 }
 
@@ -111,12 +112,12 @@ TEST_F(ReturnFile, LoadingAndSavingAgainGivesTheSameBytes) {
   std::string original = full_return();
   dir_.write("ROUND.NY3", original);
   ASSERT_EQ(load("ROUND"), 1) << message_text();
-  EXPECT_EQ(g_copies.last_copy, 3);
-  EXPECT_EQ(g_catalog[4].copy_count, 2);
-  EXPECT_EQ(g_catalog[4].first_copy, 1);
-  EXPECT_EQ(g_catalog[4].last_copy, 3);
-  EXPECT_EQ(g_catalog[9].copy_count, 1);
-  EXPECT_EQ(g_results.state_minimum_tax, 1234);
+  EXPECT_EQ(g_return.copies.last_copy, 3);
+  EXPECT_EQ(g_return.catalog[4].copy_count, 2);
+  EXPECT_EQ(g_return.catalog[4].first_copy, 1);
+  EXPECT_EQ(g_return.catalog[4].last_copy, 3);
+  EXPECT_EQ(g_return.catalog[9].copy_count, 1);
+  EXPECT_EQ(g_return.results.state_minimum_tax, 1234);
   EXPECT_STREQ(g_return_id.description, "ROUND TRIP RETURN        ");
 
   ASSERT_EQ(save_as_loaded("AGAIN"), 1);
@@ -130,17 +131,17 @@ TEST_F(ReturnFile, LoadedLinesHoldTheirValuesAndFlags) {
   ASSERT_EQ(load("ROUND"), 1);
   ASSERT_EQ(load_form(1), 1);
   ASSERT_EQ(select_copy(1, 0), 1);
-  EXPECT_STREQ(reinterpret_cast<char*>(g_form_tables.lines[kMainName].value), "JOHN SMITH");
+  EXPECT_STREQ(reinterpret_cast<char*>(g_return.form_tables.lines[kMainName].value), "JOHN SMITH");
   EXPECT_EQ(amount_at(kMainAmount), 123456);
-  EXPECT_EQ(g_active.line_flags[kMainAmount], 2);
+  EXPECT_EQ(g_return.active.line_flags[kMainAmount], 2);
   // A blank text with a supporting form keeps its flags and stays blank.
-  EXPECT_STREQ(reinterpret_cast<char*>(g_form_tables.lines[kMainNote].value), "      ");
-  EXPECT_EQ(g_active.line_flags[kMainNote], 1);
+  EXPECT_STREQ(reinterpret_cast<char*>(g_return.form_tables.lines[kMainNote].value), "      ");
+  EXPECT_EQ(g_return.active.line_flags[kMainNote], 1);
   ASSERT_EQ(load_form(4), 1);
   ASSERT_EQ(select_copy(4, 1), 1);
-  EXPECT_STREQ(reinterpret_cast<char*>(g_form_tables.lines[0].value), "ABCDE");
+  EXPECT_STREQ(reinterpret_cast<char*>(g_return.form_tables.lines[0].value), "ABCDE");
   ASSERT_EQ(select_copy(4, 3), 1);
-  EXPECT_STREQ(reinterpret_cast<char*>(g_form_tables.lines[0].value), "     ");
+  EXPECT_STREQ(reinterpret_cast<char*>(g_return.form_tables.lines[0].value), "     ");
   EXPECT_EQ(amount_at(1), 0);
 }
 
@@ -203,11 +204,11 @@ ReturnBytes many_copies(int count) {
 }
 
 TEST_F(ReturnFile, AHundredCopiesLoad) {
-  g_catalog[4].max_copies = 99;
+  g_return.catalog[4].max_copies = 99;
   dir_.write("MANY.NY3", many_copies(99).results().bytes());
   ASSERT_EQ(load("MANY"), 1) << message_text();
-  EXPECT_EQ(g_copies.last_copy, 99);
-  EXPECT_EQ(g_catalog[4].copy_count, 99);
+  EXPECT_EQ(g_return.copies.last_copy, 99);
+  EXPECT_EQ(g_return.catalog[4].copy_count, 99);
 }
 
 // Whether the recalculation notice was on row 24 when the screen was shown.
@@ -233,8 +234,8 @@ struct Malformed {
 
 TEST_F(ReturnFile, MalformedFilesAreRefusedAndLeaveNothingLoaded) {
   std::string copy_payload = ReturnBytes().copy({.form = 1}).bytes().substr(3);
-  g_catalog[4].max_copies = 99;
-  g_catalog[9].max_copies = 99;
+  g_return.catalog[4].max_copies = 99;
+  g_return.catalog[9].max_copies = 99;
   const Malformed cases[] = {
       {"length 2", minimal_start().raw(le16(2)).bytes()},
       {"length 259", minimal_start().raw(le16(259) + "D" + std::string(256, '\0')).bytes()},
@@ -313,7 +314,7 @@ TEST_F(ReturnFile, TheLongestRecordIsRead) {
       "EDGES.NY3",
       minimal_start().raw(le16(258) + "X" + le16(0) + '\0' + '\0' + value).results().bytes());
   ASSERT_EQ(load("EDGES"), 1) << message_text();
-  EXPECT_STREQ(reinterpret_cast<char*>(g_form_tables.lines[kMainName].value), "LONG RECOR");
+  EXPECT_STREQ(reinterpret_cast<char*>(g_return.form_tables.lines[kMainName].value), "LONG RECOR");
 }
 
 TEST_F(ReturnFile, TheHeaderGivesTheDescription) {

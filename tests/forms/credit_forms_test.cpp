@@ -18,6 +18,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "support/started_program.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
@@ -161,14 +162,14 @@ class CreditForms : public ::testing::Test {
   }
   static void TearDownTestSuite() { program_.reset(); }
   void SetUp() override {
-    g_active.page_holder = 0;
+    g_return.active.page_holder = 0;
     set_default_attributes('C');
   }
 
-  static const LineRecord& line_of(int index) { return g_form_tables.lines[index]; }
-  static int line_count(int form) { return g_catalog[form].last_line + 1; }
+  static const LineRecord& line_of(int index) { return g_return.form_tables.lines[index]; }
+  static int line_count(int form) { return g_return.catalog[form].last_line + 1; }
   static int line_slot(int form, int index) {
-    return static_cast<int>(line_of(index).value - (form <= 3 ? g_store.main_data : g_store.shared_page));
+    return static_cast<int>(line_of(index).value - (form <= 3 ? g_return.store.main_data : g_return.store.shared_page));
   }
   static int value_bytes(const LineRecord& line) {
     switch (line.kind & kKindCodeMask) {
@@ -189,14 +190,14 @@ TEST_F(CreditForms, DefinitionsHaveTheirPagesAndLines) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.form);
     ASSERT_EQ(load_form(c.form), 1);
-    EXPECT_EQ(g_catalog[c.form].page_count, c.pages);
+    EXPECT_EQ(g_return.catalog[c.form].page_count, c.pages);
     EXPECT_EQ(line_count(c.form), c.lines);
     // Every page holds lines, and the pages follow each other.
     for (int page = 1; page <= c.pages; ++page) {
-      EXPECT_LT(g_catalog[c.form].page_first_line[page], g_catalog[c.form].page_first_line[page + 1])
+      EXPECT_LT(g_return.catalog[c.form].page_first_line[page], g_return.catalog[c.form].page_first_line[page + 1])
           << "page " << page;
     }
-    EXPECT_EQ(g_catalog[c.form].page_first_line[c.pages + 1], c.lines);
+    EXPECT_EQ(g_return.catalog[c.form].page_first_line[c.pages + 1], c.lines);
   }
 }
 
@@ -299,8 +300,8 @@ TEST_F(CreditForms, FieldsAndTextsStayInsideTheFormArea) {
       EXPECT_GE(line.column, 4);  // room for the marker three columns left
       EXPECT_LE(line.column + line.width - 1, 80);
     }
-    for (int r = 0; r <= g_catalog[form].last_record; ++r) {
-      const int row = g_form_tables.records[r].place & kPlaceRowMask;
+    for (int r = 0; r <= g_return.catalog[form].last_record; ++r) {
+      const int row = g_return.form_tables.records[r].place & kPlaceRowMask;
       EXPECT_GE(row, 2) << "form " << form << " record " << r;
       EXPECT_LE(row, 23) << "form " << form << " record " << r;
     }
@@ -311,7 +312,7 @@ TEST_F(CreditForms, OverridableComputedLinesShowTheMarkerAndOthersDoNot) {
   for (int form = kFirstForm; form <= kLastForm; ++form) {
     ASSERT_EQ(load_form(form), 1) << form;
     init_form_data(form);
-    for (int page = 1; page <= g_catalog[form].page_count; ++page) {
+    for (int page = 1; page <= g_return.catalog[form].page_count; ++page) {
       reset_console_screen();
       for (auto& row : g_screen.cells)
         for (auto& cell : row) cell.ch = '#';
@@ -320,8 +321,8 @@ TEST_F(CreditForms, OverridableComputedLinesShowTheMarkerAndOthersDoNot) {
       for (int row = 24; row <= 25; ++row)
         for (int column = 1; column <= 80; ++column)
           ASSERT_EQ(g_screen.cells[row - 1][column - 1].ch, '#') << "form " << form << " page " << page;
-      const int first = g_catalog[form].page_first_line[page];
-      const int end = g_catalog[form].page_first_line[page + 1];
+      const int first = g_return.catalog[form].page_first_line[page];
+      const int end = g_return.catalog[form].page_first_line[page + 1];
       for (const LineCase& c : kLines) {
         if (c.form != form || c.index < first || c.index >= end) continue;
         const LineRecord& line = line_of(c.index);

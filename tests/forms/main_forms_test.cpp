@@ -18,6 +18,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "support/started_program.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
@@ -178,8 +179,8 @@ class MainForms : public ::testing::Test {
     ASSERT_EQ(program_->ready(), 1);
   }
   static void TearDownTestSuite() { program_.reset(); }
-  static const LineRecord& line_at(int index) { return g_form_tables.lines[index]; }
-  static int line_count(int form) { return g_catalog[form].last_line + 1; }
+  static const LineRecord& line_at(int index) { return g_return.form_tables.lines[index]; }
+  static int line_count(int form) { return g_return.catalog[form].last_line + 1; }
   static void expect_line(int form, const SharedLine& line) {
     SCOPED_TRACE(std::string(line.name) + " on form " + std::to_string(form));
     int index = line.index[form];
@@ -190,7 +191,7 @@ class MainForms : public ::testing::Test {
     if (line.width) {
       EXPECT_EQ(record.width, line.width);
     }
-    EXPECT_EQ(record.value, g_store.main_data + line.slot);
+    EXPECT_EQ(record.value, g_return.store.main_data + line.slot);
     EXPECT_EQ(kFixedSlotTable[form][index], line.slot);
   }
 
@@ -230,7 +231,7 @@ TEST_F(MainForms, EveryValueHasItsOwnBytesInsideTheArea) {
     for (int m = 0; m < line_count(form); ++m) {
       const LineRecord& line = line_at(m);
       ASSERT_NE(line.value, nullptr) << "form " << form << " line " << m;
-      int at = static_cast<int>(line.value - g_store.main_data);
+      int at = static_cast<int>(line.value - g_return.store.main_data);
       int kind = line.kind & kKindCodeMask;
       int size = kind == kA ? line.width + 1 : kind == kB || kind == kY ? 1 : kind == kI ? 2 : 4;
       ASSERT_GE(at, 0);
@@ -330,7 +331,7 @@ TEST_F(MainForms, LabelsSelectTheChecksTheLinesNeed) {
 TEST_F(MainForms, PagesStayInsideRowsTwoToTwentyThreeAndReachableByAltKeys) {
   for (int form = 1; form <= 3; ++form) {
     ASSERT_EQ(load_form(form), 1);
-    const FormEntry& entry = g_catalog[form];
+    const FormEntry& entry = g_return.catalog[form];
     ASSERT_GE(entry.page_count, 1);
     EXPECT_LE(entry.page_count, 12) << "Alt-1 to Alt-= reach twelve pages";
     EXPECT_EQ(entry.page_first_line[1], 0);
@@ -346,7 +347,7 @@ TEST_F(MainForms, PagesStayInsideRowsTwoToTwentyThreeAndReachableByAltKeys) {
         EXPECT_LE(line.column + line.width - 1, 80) << m;
       }
       for (int r = entry.page_first_record[page]; r < entry.page_first_record[page + 1]; ++r) {
-        int row = g_form_tables.records[r].place & kPlaceRowMask;
+        int row = g_return.form_tables.records[r].place & kPlaceRowMask;
         EXPECT_GE(row, 2) << "record " << r;
         EXPECT_LE(row, 23) << "record " << r;
       }
@@ -362,7 +363,7 @@ TEST_F(MainForms, OverridableComputedLinesAloneShowTheFixedC) {
   for (int form = 1; form <= 3; ++form) {
     ASSERT_EQ(load_form(form), 1);
     init_form_data(form);
-    const FormEntry& entry = g_catalog[form];
+    const FormEntry& entry = g_return.catalog[form];
     const std::vector<int>& computed = main_form_computed_lines(form);
     for (int page = 1; page <= entry.page_count; ++page) {
       SCOPED_TRACE("form " + std::to_string(form) + " page " + std::to_string(page));
@@ -399,7 +400,7 @@ TEST_F(MainForms, ThePensionExclusionLabelGivesTheBirthDatesThatQualify) {
     SCOPED_TRACE(c.form);
     ASSERT_EQ(load_form(c.form), 1);
     init_form_data(c.form);
-    const FormEntry& entry = g_catalog[c.form];
+    const FormEntry& entry = g_return.catalog[c.form];
     int page = 1;
     while (page < entry.page_count && c.line >= entry.page_first_line[page + 1]) ++page;
     reset_console_screen();

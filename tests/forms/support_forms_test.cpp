@@ -20,6 +20,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "support/started_program.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
@@ -50,9 +51,9 @@ class SupportForms : public ::testing::Test {
     init_form_data(form);
     return 1;
   }
-  static const LineRecord& line_at(int index) { return g_form_tables.lines[index]; }
+  static const LineRecord& line_at(int index) { return g_return.form_tables.lines[index]; }
   static int page_of(int form, int index) {
-    const FormEntry& entry = g_catalog[form];
+    const FormEntry& entry = g_return.catalog[form];
     for (int p = 1; p <= entry.page_count; ++p)
       if (index >= entry.page_first_line[p] && index < entry.page_first_line[p + 1]) return p;
     return 0;
@@ -397,7 +398,7 @@ TEST_F(SupportForms, NamedLinesHaveTheirKindWidthAndOrder) {
     SCOPED_TRACE("form " + std::to_string(expected.form) + " line " + std::to_string(expected.index));
     EXPECT_GT(expected.index, last_index) << "out of order";
     last_index = expected.index;
-    ASSERT_LE(expected.index, g_catalog[expected.form].last_line);
+    ASSERT_LE(expected.index, g_return.catalog[expected.form].last_line);
     const LineRecord& line = line_at(expected.index);
     EXPECT_EQ(kind_letter(line.kind), expected.kind);
     if (expected.kind == 'A') {
@@ -436,14 +437,14 @@ TEST_F(SupportForms, SlotsLieInsideTheDataSizeWithoutSharingAByte) {
   for (int form : kForms) {
     SCOPED_TRACE("form " + std::to_string(form));
     ASSERT_EQ(open_form(form), 1);
-    const int lines = g_catalog[form].last_line + 1;
+    const int lines = g_return.catalog[form].last_line + 1;
     const int size = kFormDataSizes[form];
-    EXPECT_EQ(g_catalog[form].data_size, size);
+    EXPECT_EQ(g_return.catalog[form].data_size, size);
     std::vector<int> owner(static_cast<size_t>(size), -1);
     for (int m = 0; m < lines; ++m) {
       const LineRecord& line = line_at(m);
       ASSERT_NE(line.value, nullptr) << "line " << m;
-      int offset = static_cast<int>(line.value - g_store.shared_page);
+      int offset = static_cast<int>(line.value - g_return.store.shared_page);
       ASSERT_GE(offset, 0) << "line " << m;
       ASSERT_LE(offset + value_size(line), size) << "line " << m;
       for (int b = offset; b < offset + value_size(line); ++b) {
@@ -477,11 +478,11 @@ TEST_F(SupportForms, PagesStayInsideRowsTwoToTwentyThree) {
   for (int form : kForms) {
     SCOPED_TRACE("form " + std::to_string(form));
     ASSERT_EQ(open_form(form), 1);
-    const FormEntry& entry = g_catalog[form];
+    const FormEntry& entry = g_return.catalog[form];
     EXPECT_GE(entry.page_count, 1);
     EXPECT_EQ(entry.page_first_line[entry.page_count + 1], entry.last_line + 1) << "every line on a page";
     for (int r = 0; r <= entry.last_record; ++r) {
-      const ScreenRecord& record = g_form_tables.records[r];
+      const ScreenRecord& record = g_return.form_tables.records[r];
       int row = record.place & kPlaceRowMask;
       EXPECT_GE(row, 2) << "record " << r;
       EXPECT_LE(row, 23) << "record " << r;
@@ -543,7 +544,7 @@ TEST_F(SupportForms, UnderpaymentLinesKeepTheirPlaces) {
 // three lines that are not input lines.
 TEST_F(SupportForms, StatementRowsStandWherePrintingLooksForThem) {
   ASSERT_EQ(open_form(kStatementForm), 1);
-  const FormEntry& entry = g_catalog[kStatementForm];
+  const FormEntry& entry = g_return.catalog[kStatementForm];
   EXPECT_EQ(entry.page_count, 3);
   EXPECT_EQ(entry.last_line, 98);
   const int total_offset = ref::f17::statement_total.offset;
@@ -562,7 +563,7 @@ TEST_F(SupportForms, StatementRowsStandWherePrintingLooksForThem) {
       EXPECT_EQ(line_at(amount).support_form, kStatementForm);
       ASSERT_NE(line_at(amount).label, nullptr);
       EXPECT_EQ(std::string(line_at(amount).label), std::to_string(row));
-      EXPECT_LT(total_offset, line_at(description).value - g_store.shared_page) << "total ahead of the rows";
+      EXPECT_LT(total_offset, line_at(description).value - g_return.store.shared_page) << "total ahead of the rows";
       EXPECT_EQ(line_at(amount).value, line_at(description).value + 31) << "amount right after its text";
     }
   }
@@ -573,8 +574,8 @@ TEST_F(SupportForms, StatementRowsStandWherePrintingLooksForThem) {
   // label of up to three characters; the field holds it for every form.
   const int heading_width = line_at(f17::statement_heading).width;
   for (int form = 1; form < kFormCount; ++form) {
-    ASSERT_NE(g_catalog[form].title, nullptr);
-    EXPECT_LE(static_cast<int>(std::strlen(g_catalog[form].title)) + 6 + 3, heading_width) << "form " << form;
+    ASSERT_NE(g_return.catalog[form].title, nullptr);
+    EXPECT_LE(static_cast<int>(std::strlen(g_return.catalog[form].title)) + 6 + 3, heading_width) << "form " << form;
   }
 }
 
@@ -583,7 +584,7 @@ TEST_F(SupportForms, StatementRowsStandWherePrintingLooksForThem) {
 TEST_F(SupportForms, StatementPagesLeaveThePlaceOfTheRunningTotalFree) {
   ASSERT_EQ(open_form(kStatementForm), 1);
   const LineRecord total = line_at(f17::statement_total);
-  for (int page = 2; page <= g_catalog[kStatementForm].page_count; ++page) {
+  for (int page = 2; page <= g_return.catalog[kStatementForm].page_count; ++page) {
     reset_console_screen();
     for (int column = 1; column <= 80; ++column) put_char(total.row, column, '#');
     draw_screen(kStatementForm, page, 1);
@@ -618,7 +619,7 @@ TEST_F(SupportForms, TheEarningsTaxPeriodIsLabelledThePeriodOfResidence) {
 // The other-income schedule computes nothing: no line carries the "C".
 TEST_F(SupportForms, OtherIncomeScheduleHasOnlyEnteredLines) {
   ASSERT_EQ(open_form(18), 1);
-  const FormEntry& entry = g_catalog[18];
+  const FormEntry& entry = g_return.catalog[18];
   for (int page = 1; page <= entry.page_count; ++page) {
     reset_console_screen();
     draw_screen(18, page, 1);

@@ -9,6 +9,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "ui/menus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int form = 1; form < kFormCount; ++form) {
     if (!load_form(form)) continue;
     init_form_data(form);
-    for (int page = 1; page <= g_catalog[form].page_count; ++page) draw_screen(form, page, 1);
+    for (int page = 1; page <= g_return.catalog[form].page_count; ++page) draw_screen(form, page, 1);
   }
   for (int main_form = 1; main_form <= 3; ++main_form) tour_new_return(main_form);
   recalculate_all();

@@ -17,6 +17,7 @@
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "support/fake_console.h"
 #include "support/scenario.h"
 #include "support/started_program.h"
@@ -77,22 +78,22 @@ FuzzRun::FuzzRun() {
   g_fake_console.on_read_key = keep_leaving;
   g_leaving_rounds = 0;
   dos_change_directory(g_fuzz_dos_dir);
-  if (g_work_file.file) {
-    dos_close(g_work_file.file);
-    g_work_file.file = nullptr;
+  if (g_return.work_file.file) {
+    dos_close(g_return.work_file.file);
+    g_return.work_file.file = nullptr;
   }
   initialise_program(nullptr);
   copy_text(g_settings.data_dir, g_fuzz_dos_dir, kDirectoryWidth);
-  copy_text(g_work_file.temp_dir, g_fuzz_dos_dir, kDirectoryWidth);
+  copy_text(g_return.work_file.temp_dir, g_fuzz_dos_dir, kDirectoryWidth);
   copy_text(g_settings.federal_data_dir, g_fuzz_dos_dir, kDirectoryWidth);
-  make_path(g_work_file.path, g_work_file.temp_dir, "TEMP!", ".S93");
+  make_path(g_return.work_file.path, g_return.work_file.temp_dir, "TEMP!", ".S93");
   reset_return();
 }
 
 FuzzRun::~FuzzRun() {
-  if (g_work_file.file) {
-    dos_close(g_work_file.file);
-    g_work_file.file = nullptr;
+  if (g_return.work_file.file) {
+    dos_close(g_return.work_file.file);
+    g_return.work_file.file = nullptr;
   }
   if (chdir(host_directory_.c_str()) != 0) std::abort();
 }

@@ -9,6 +9,7 @@
 
 #include "platform/printer.h"
 #include "print/print_engine.h"
+#include "print/print_job.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_print_option(kOptUnderline, 'Y');
     g_settings.printer.horizontal_offset_value = mode == '3' ? 150 : -5;
     g_settings.printer.vertical_offset_value = mode == '2' ? -3 : 2;
-    PrintEngine& e = g_print_engine;
+    PrintEngine& e = g_print_job.engine;
     e.form = 1;
     e.print_class = 'X';
     e.actual_mode = mode;

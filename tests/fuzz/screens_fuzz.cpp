@@ -11,6 +11,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "ui/menus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tour_new_return(1);
   const char* name = (data[0] & 1) ? "NYSCRN3.S93" : "NYSCRN1.S93";
   DamagedFile screens(name, data + 1, size - 1);
-  copy_text(g_store.screens_file_name, name, 12);
-  g_catalog[kMenuForm].copy_count = 0;  // read the file again
+  copy_text(g_return.store.screens_file_name, name, 12);
+  g_return.catalog[kMenuForm].copy_count = 0;  // read the file again
   if (!load_form(kMenuForm)) return 0;
   for (int page = 1; page <= kMaxPages; ++page) {
     draw_screen(kMenuForm, page, 1);
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     queue_keys({kKeyDown, kKeyDown, kKeyUp, kKeyRight, kKeyEsc});
     read_menu_key(page);
   }
-  copy_text(g_store.screens_file_name, "NYSCRN1.S93", 12);
+  copy_text(g_return.store.screens_file_name, "NYSCRN1.S93", 12);
   tour_new_return(1);
   return 0;
 }

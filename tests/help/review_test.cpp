@@ -11,6 +11,7 @@
 #include "help/help.h"
 #include "help/review_report.h"
 #include "platform/dosfs.h"
+#include "store/return_in_memory.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -172,7 +173,7 @@ TEST_F(Review, ThePenaltyFormNeedsTheTaxOfThePriorYearAboveOneHundredDollars) {
   } const cases[] = {{10000, 0, false}, {10001, 0, true}, {10001, 1, false}, {500000, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tax_after_withholding);
-    g_copies.last_copy = 0;
+    g_return.copies.last_copy = 0;
     clear_copy_bookkeeping();
     add_penalty_form(c.tax_after_withholding, c.prior_year_tax);
     const std::vector<std::string> expected = {c.finding ? "PEN-1" : "[NOTHING TO REPORT]"};
@@ -202,10 +203,10 @@ TEST_F(Review, ThePenaltyFormNeedsADateForEachPaymentItCounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.payment) + " " + c.date);
-    g_copies.last_copy = 0;
+    g_return.copies.last_copy = 0;
     clear_copy_bookkeeping();
     add_penalty_form(0, 100000);
-    make_resident(g_catalog[11].first_copy);
+    make_resident(g_return.catalog[11].first_copy);
     for (int k = 0; k < 5; ++k) {
       set_line_amount(amounts[k], k == c.payment ? c.amount : 0);
       set_line_text(dates[k], k == c.payment ? c.date : "");
@@ -215,10 +216,10 @@ TEST_F(Review, ThePenaltyFormNeedsADateForEachPaymentItCounts) {
     EXPECT_EQ(findings(), expected);
   }
   // Both findings of the form, in their order.
-  g_copies.last_copy = 0;
+  g_return.copies.last_copy = 0;
   clear_copy_bookkeeping();
   add_penalty_form(20000, 0);
-  make_resident(g_catalog[11].first_copy);
+  make_resident(g_return.catalog[11].first_copy);
   set_line_amount(p::pen_payment_2, 100000);
   make_resident(0);
   EXPECT_EQ(findings(), (std::vector<std::string>{"PEN-1", "PEN-2"}));
@@ -229,7 +230,7 @@ TEST_F(Review, ThePenaltyFormNeedsADateForEachPaymentItCounts) {
 // that the line stays blank there.
 TEST_F(Review, TheNonresidentsBlankCountyAndDistrictAreReportedAsTheirTextsSay) {
   ASSERT_EQ(copy_program_files(dir_.host_root(), {kReviewMessageFile}), 1);
-  g_copies.entries[0].form = 3;
+  g_return.copies.entries[0].form = 3;
   ASSERT_EQ(load_form(3), 1);
   init_form_data(3);
   fill_single_return();

@@ -12,6 +12,7 @@
 #include "help/help_file.h"
 #include "help/review_report.h"
 #include "platform/bytes.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(ShippedHelp, EveryFormHasAWholeTopicWithAnAnchorForEachPage) {
   for (int form = 1; form <= kHelpLastTopic; ++form) {
     SCOPED_TRACE(form);
     ASSERT_EQ(load_form(form), 1);
-    const int pages = g_catalog[form].page_count;
+    const int pages = g_return.catalog[form].page_count;
     ASSERT_EQ(load_help_text(form, kFormHelpFile), 0);
     ASSERT_GE(pages, 1);
     for (int page = 1; page <= pages; ++page) EXPECT_TRUE(g_help.anchors_given >> page & 1u) << "page " << page;

@@ -15,11 +15,13 @@
 #include "platform/bytes.h"
 #include "platform/screen_words.h"
 #include "print/print_engine.h"
+#include "print/print_job.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
 #include "print/print_fixture.h"
 #include "screens/print_questions_screen.h"
+#include "store/return_in_memory.h"
 #include "ui/menus.h"
 
 namespace {
@@ -61,7 +63,7 @@ class Engine : public ReturnFixture {
   // its print file; the bytes that reached the output file.
   std::string print(int form, const std::string& file, char main_mode = '1', bool blank = true,
                     const char* file_name = nullptr, int copy = 0) {
-    std::string name = file_name ? file_name : std::string(g_catalog[form].code) + ".P93";
+    std::string name = file_name ? file_name : std::string(g_return.catalog[form].code) + ".P93";
     if (!file.empty() || !file_name) dir_.write(name, file);
     set_print_option(kOptMainMode, main_mode);
     set_print_option(kOptPrintChoice, blank ? '4' : '1');
@@ -162,14 +164,14 @@ class EngineSkip : public Engine {
     copy_ = create_attached_copy(kForm);
     ASSERT_GT(copy_, 0);
     make_resident(copy_);
-    for (int line = 0; line <= g_catalog[kForm].last_line; ++line)
-      if ((g_form_tables.lines[line].kind & kKindCodeMask) == kKindDollar) {
+    for (int line = 0; line <= g_return.catalog[kForm].last_line; ++line)
+      if ((g_return.form_tables.lines[line].kind & kKindCodeMask) == kKindDollar) {
         amount_line_ = line;
         break;
       }
     ASSERT_GE(amount_line_, 0);
     empty_line_ = amount_line_ + 1;
-    put_u32le(g_form_tables.lines[amount_line_].value, 12345);
+    put_u32le(g_return.form_tables.lines[amount_line_].value, 12345);
   }
   static constexpr int kForm = 4;
   int copy_ = -1;

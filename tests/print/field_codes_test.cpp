@@ -11,21 +11,23 @@
 #include "platform/bytes.h"
 #include "print/field_codes.h"
 #include "print/print_fixture.h"
+#include "print/print_job.h"
 #include "print/print_marks.h"
 #include "print/value_format.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
 using namespace return_test;
 
 void set_main_text(int offset, int width, const std::string& text) {
-  char* p = reinterpret_cast<char*>(g_store.main_data + offset);
+  char* p = reinterpret_cast<char*>(g_return.store.main_data + offset);
   std::memset(p, ' ', static_cast<size_t>(width));
   std::memcpy(p, text.data(), text.size() < static_cast<size_t>(width) ? text.size() : static_cast<size_t>(width));
   p[width] = 0;
 }
 
-void set_main_char(int offset, char c) { g_store.main_data[offset] = static_cast<uint8_t>(c); }
+void set_main_char(int offset, char c) { g_return.store.main_data[offset] = static_cast<uint8_t>(c); }
 
 std::string code(const char* name) {
   char text[kFieldTextSize];
@@ -82,9 +84,9 @@ TEST_F(FieldCodes, PrintNamesOfSingleAndJointFilers) {
     set_main_text(spouse_first_name, 15, c.spouse_first);
     set_main_text(spouse_last_name, 20, c.spouse_last);
     build_print_names();
-    EXPECT_STREQ(g_print_names.name, c.name) << c.spouse_last;
-    EXPECT_STREQ(g_print_names.yname, "SMITH, JOHN");
-    EXPECT_STREQ(g_print_names.sname, c.sname) << c.spouse_last;
+    EXPECT_STREQ(g_print_job.names.name, c.name) << c.spouse_last;
+    EXPECT_STREQ(g_print_job.names.yname, "SMITH, JOHN");
+    EXPECT_STREQ(g_print_job.names.sname, c.sname) << c.spouse_last;
     EXPECT_EQ(code("NAME"), c.name);
   }
   // The whole name is cut to 52 characters.
@@ -93,7 +95,7 @@ TEST_F(FieldCodes, PrintNamesOfSingleAndJointFilers) {
   set_main_text(spouse_first_name, 15, std::string(15, 'S'));
   set_main_text(spouse_last_name, 20, std::string(20, 'T'));
   build_print_names();
-  EXPECT_EQ(std::strlen(g_print_names.name), 52u);
+  EXPECT_EQ(std::strlen(g_print_job.names.name), 52u);
 }
 
 TEST_F(FieldCodes, EveryCodeGivesItsText) {
@@ -140,7 +142,7 @@ TEST_F(FieldCodes, PercentagesAsFractions) {
     const char* text;
   } const kCases[] = {{5000, " .5000"}, {50, " .0050"}, {10000, "1.0000"}, {0, ""}};
   for (const Case& c : kCases) {
-    put_u32le(g_store.main_data + slot::main::income_percentage, static_cast<uint32_t>(c.value));
+    put_u32le(g_return.store.main_data + slot::main::income_percentage, static_cast<uint32_t>(c.value));
     EXPECT_EQ(code("NRPCT"), c.text) << c.value;
   }
   // D214 while the property credit form prints: a three-place fraction of
@@ -152,7 +154,7 @@ TEST_F(FieldCodes, PercentagesAsFractions) {
     const char* text;
   } kD214[] = {{350, ".035"}, {450, ".045"}, {650, ".065"}, {99, ""}, {1000, ""}};
   for (const auto& c : kD214) {
-    put_u32le(g_active.data + ref::f8::rp_income_pct.offset, static_cast<uint32_t>(c.value));
+    put_u32le(g_return.active.data + ref::f8::rp_income_pct.offset, static_cast<uint32_t>(c.value));
     EXPECT_EQ(code("D214"), c.text) << c.value;
   }
 }
@@ -164,7 +166,7 @@ TEST_F(FieldCodes, C1AndC2FollowWhoseFormItIs) {
   // Line 0 of the active form says whose it is.
   make_resident(create_attached_copy(4));
   select_form(4);
-  uint8_t* whose = g_active.lines[0].value;
+  uint8_t* whose = g_return.active.lines[0].value;
   whose[0] = '1';
   EXPECT_EQ(code("C1"), "SMITH, JOHN");
   EXPECT_EQ(code("C2"), "123-45-6789");
@@ -180,16 +182,16 @@ TEST_F(FieldCodes, NyaPrintsTheWageAllocationOnThePageAndMarksItPrinted) {
   // Without a copy of the form its lines print empty.
   clear_printed_marks();
   EXPECT_EQ(code("NYA"), "");
-  EXPECT_EQ(g_active.form, 7);
+  EXPECT_EQ(g_return.active.form, 7);
   // A nonresident return's copy becomes the active one, and is printed.
   begin_new_return(3);
   const int copy = create_attached_copy(7);
   ASSERT_GT(copy, 0);
   clear_printed_marks();
   EXPECT_EQ(code("NYA"), "");
-  EXPECT_EQ(g_active.form, 7);
-  EXPECT_EQ(g_catalog[7].resident_copy, copy);
-  EXPECT_EQ(g_print_marks.printed[copy], 'Y');
+  EXPECT_EQ(g_return.active.form, 7);
+  EXPECT_EQ(g_return.catalog[7].resident_copy, copy);
+  EXPECT_EQ(g_print_job.marks.printed[copy], 'Y');
 }
 
 }  // namespace

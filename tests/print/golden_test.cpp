@@ -20,12 +20,14 @@
 #include "form_lines.h"
 #include "print/field_codes.h"
 #include "print/print_engine.h"
+#include "print/print_job.h"
 #include "print/print_jobs.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
 #include "print/print_fixture.h"
 #include "screens/print_questions_screen.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -234,7 +236,7 @@ class CodesGolden : public Golden {
     }
     // The same couple on the nonresident return, half their income from
     // New York.
-    g_copies.entries[0].form = 3;
+    g_return.copies.entries[0].form = 3;
     ASSERT_EQ(load_form(3), 1);
     ASSERT_EQ(select_copy(3, 0), 1);
     set_line_amount(ref::f3::income_percentage, 5000);
@@ -247,8 +249,8 @@ class CodesGolden : public Golden {
     set_print_option(kOptOtherMode, mode == '4' ? '1' : mode);
     build_print_names();
     EXPECT_EQ(open_print_output(screen_print_questions()), 0);
-    for (int copy = 0; copy <= g_copies.last_copy; ++copy) {
-      const int form = g_copies.entries[copy].form;
+    for (int copy = 0; copy <= g_return.copies.last_copy; ++copy) {
+      const int form = g_return.copies.entries[copy].form;
       if (form != 3 && form != 8 && form != 10) continue;
       set_print_class(form);
       EXPECT_EQ(print_form_copy(copy), kPrintCopyDone) << form;

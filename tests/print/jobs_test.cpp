@@ -15,6 +15,7 @@
 #include "print/field_codes.h"
 #include "print/print_engine.h"
 #include "print/print_fixture.h"
+#include "print/print_job.h"
 #include "print/print_jobs.h"
 #include "print/print_marks.h"
 #include "print/print_options.h"
@@ -23,6 +24,7 @@
 #include "print/statements.h"
 #include "screens/print_dialogs.h"
 #include "screens/print_questions_screen.h"
+#include "store/return_in_memory.h"
 
 namespace {
 
@@ -80,7 +82,7 @@ class Jobs : public ReturnFixture {
   // One page naming the row, in sections 1 and 2; extra goes on the page.
   void write_form_file(int row, const std::string& extra) {
     const std::string page = std::string("\xe4" "1F") + std::to_string(row) + extra + "\xdd\xf0";
-    const std::string name = row == 7 ? "NY203ATT" : g_catalog[row].code;
+    const std::string name = row == 7 ? "NY203ATT" : g_return.catalog[row].code;
     dir_.write(name + ".P93", "//1" + page + "//2" + page);
   }
   std::string print_whole() {
@@ -146,7 +148,7 @@ TEST_F(Jobs, SelectedFormsPrintOnlyTheirMarkedCopies) {
   check_copies(13);
   std::vector<int> wanted;
   for (int i = 0; i < g_check_list.count; ++i)
-    if (g_check_list.copy[i] == second || g_copies.entries[g_check_list.copy[i]].form == 14) wanted.push_back(i);
+    if (g_check_list.copy[i] == second || g_return.copies.entries[g_check_list.copy[i]].form == 14) wanted.push_back(i);
   ASSERT_EQ(wanted.size(), 2u);
   clear_fake_console();
   for (int i = 0, at = 0; i < 2; ++i) {
@@ -215,7 +217,7 @@ class Statements : public Jobs {
   std::string print_statements_only() {
     EXPECT_EQ(open_print_output(screen_print_questions()), 0);
     clear_printed_marks();
-    std::memset(g_print_marks.selected, 'Y', sizeof g_print_marks.selected);
+    std::memset(g_print_job.marks.selected, 'Y', sizeof g_print_job.marks.selected);
     build_print_names();
     print_statements();
     close_print_output();
@@ -253,7 +255,7 @@ TEST_F(Statements, ALongStatementGoesOnToAPageWithAFormFeedBeforeIt) {
   for (int pair = 0; pair < 45; ++pair) {
     int description, amount;
     ASSERT_TRUE(statement_row_lines(pair, &description, &amount));
-    std::memcpy(g_form_tables.lines[description].value, "ROW", 3);
+    std::memcpy(g_return.form_tables.lines[description].value, "ROW", 3);
   }
   const std::vector<std::string> lines = transcript(print_statements_only());
   int headings = 0, feeds = 0;

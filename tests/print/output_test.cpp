@@ -12,6 +12,7 @@
 #include "platform/dosfs.h"
 #include "platform/printer.h"
 #include "print/print_engine.h"
+#include "print/print_job.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
@@ -66,7 +67,7 @@ TEST_F(Output, AFileThatCannotBeCreatedStopsTheJobBeforeItStarts) {
   std::strcpy(g_settings.print_dir, (std::string(g_settings.print_dir) + "\\NOWHERE").c_str());
   EXPECT_EQ(open_print_output(screen_print_questions()), kMsgCantCreateTaxFile);
   EXPECT_EQ(message(), text_of(kMsgCantCreateTaxFile));
-  EXPECT_EQ(g_print_output.to_file, 0);
+  EXPECT_EQ(g_print_job.output.to_file, 0);
 }
 
 TEST_F(Output, APortThatIsNotReadyIsAskedAgainUntilEsc) {

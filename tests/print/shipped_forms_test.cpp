@@ -14,10 +14,12 @@
 #include "editor/return_fixture.h"
 #include "form_lines.h"
 #include "print/print_engine.h"
+#include "print/print_job.h"
 #include "print/print_options.h"
 #include "print/print_output.h"
 #include "print/printer_driver.h"
 #include "screens/print_questions_screen.h"
+#include "store/return_in_memory.h"
 #include "support/printable_forms.h"
 
 namespace {
@@ -55,7 +57,7 @@ class ShippedForms : public ReturnFixture {
     dir_.write(std::string(p.file) + ".P93", program_file(std::string(p.file) + ".P93"));
     dir_.write(std::string("GX") + p.file + ".P93", program_file(std::string("GX") + p.file + ".P93"));
     for (char page = '1'; page <= '9'; ++page) {
-      std::string laser = std::string(g_catalog[p.form].code) + "L" + page + ".HP";
+      std::string laser = std::string(g_return.catalog[p.form].code) + "L" + page + ".HP";
       if (p.form == 7) laser = std::string("NY203BL") + page + ".HP";
       std::string bytes = program_file(laser);
       if (!bytes.empty()) dir_.write(laser, bytes);

@@ -22,6 +22,7 @@
 #include "platform/dosfs.h"
 #include "settings/settings.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "support/temp_directory.h"
 #include "ui/screen.h"
 
@@ -59,19 +60,19 @@ class SettingsTest : public ::testing::Test {
     use_program_drive('C', "C:\\PROG");
     std::memset(&g_settings, 0, sizeof g_settings);
     g_money_settings.rounding = 0;
-    g_work_file.mode = 0;
-    std::memset(g_work_file.temp_dir, 0, sizeof g_work_file.temp_dir);
+    g_return.work_file.mode = 0;
+    std::memset(g_return.work_file.temp_dir, 0, sizeof g_return.work_file.temp_dir);
     std::memset(&g_attrs, 0, sizeof g_attrs);
     g_settings_notice = kScreenSettingsNotice;
     g_ui.display_kind = 'C';
-    g_work_file.file = nullptr;
-    g_work_file.path[0] = '\0';
+    g_return.work_file.file = nullptr;
+    g_return.work_file.path[0] = '\0';
     reset_console_screen();
   }
 
   void TearDown() override {
-    if (g_work_file.file) dos_close(g_work_file.file);
-    g_work_file.file = nullptr;
+    if (g_return.work_file.file) dos_close(g_return.work_file.file);
+    g_return.work_file.file = nullptr;
     map_drive('C', nullptr);
     map_drive('A', nullptr);
     fs::remove_all(root_);
@@ -155,7 +156,7 @@ TEST_F(SettingsTest, AFileWithOnlyADataDirectoryChangesOnlyThatDirectory) {
   Settings before;
   std::memcpy(&before, &g_settings, sizeof before);
   const char rounding_before = g_money_settings.rounding;
-  const std::string temp_dir_before = g_work_file.temp_dir;
+  const std::string temp_dir_before = g_return.work_file.temp_dir;
   AttributeSet attrs_before = g_attrs;
   // Carriage returns, empty lines and unknown keys are passed over.
   load_text("Zunknown record\r\n\r\nBC:\\ELSEWHERE\r\n");
@@ -164,7 +165,7 @@ TEST_F(SettingsTest, AFileWithOnlyADataDirectoryChangesOnlyThatDirectory) {
   std::strcpy(before.data_dir, "C:\\ELSEWHERE");
   EXPECT_EQ(std::memcmp(&before, &g_settings, sizeof before), 0);
   EXPECT_EQ(g_money_settings.rounding, rounding_before);
-  EXPECT_EQ(g_work_file.temp_dir, temp_dir_before);
+  EXPECT_EQ(g_return.work_file.temp_dir, temp_dir_before);
   EXPECT_EQ(std::memcmp(&attrs_before, &g_attrs, sizeof g_attrs), 0);
 }
 
@@ -194,7 +195,7 @@ TEST_F(SettingsTest, WorkFileModeFollowsTheDataAndTemporaryDrives) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.records);
     load_text(c.records);
-    EXPECT_EQ(g_work_file.mode, c.mode);
+    EXPECT_EQ(g_return.work_file.mode, c.mode);
   }
 }
 
@@ -218,11 +219,11 @@ TEST_F(SettingsTest, DefaultsWithoutFederalOptionsFollowTheProgramDrive) {
     use_program_drive(c.drive, c.program_directory);
     default_settings();
     EXPECT_STREQ(g_settings.data_dir, c.data);
-    EXPECT_STREQ(g_work_file.temp_dir, c.temp);
+    EXPECT_STREQ(g_return.work_file.temp_dir, c.temp);
     EXPECT_STREQ(g_settings.print_dir, c.print);
     EXPECT_STREQ(g_settings.federal_data_dir, c.program_directory);
     EXPECT_STREQ(g_settings.federal_program_dir, c.program_directory);
-    EXPECT_EQ(g_work_file.mode, 2);  // the host disk is large
+    EXPECT_EQ(g_return.work_file.mode, 2);  // the host disk is large
   }
   EXPECT_STREQ(g_settings.printer.print_options, "11NN1YNYYNN1YYN1Y");
   EXPECT_STREQ(g_settings.title_tag, "00000");
@@ -256,7 +257,7 @@ TEST_F(SettingsTest, FederalOptionsGiveTheFederalDataDirectory) {
     EXPECT_EQ(std::string(g_settings.preparer_name), padded("JANE DOE", 30));
     // The module's own directories are still the program directory.
     EXPECT_STREQ(g_settings.data_dir, "C:\\PROG");
-    EXPECT_STREQ(g_work_file.temp_dir, "C:\\PROG");
+    EXPECT_STREQ(g_return.work_file.temp_dir, "C:\\PROG");
   }
 }
 
@@ -266,7 +267,7 @@ void fill_every_setting() {
   Settings& s = g_settings;
   std::strcpy(s.federal_data_dir, "C:\\FED");
   std::strcpy(s.data_dir, "C:\\DATA");
-  std::strcpy(g_work_file.temp_dir, "D:\\WORK");
+  std::strcpy(g_return.work_file.temp_dir, "D:\\WORK");
   std::strcpy(s.print_dir, "C:\\PRINT");
   std::strcpy(s.federal_program_dir, "C:\\QX");
   std::strcpy(s.title_tag, "AB-12");
@@ -333,13 +334,13 @@ TEST_F(SettingsTest, SavedFileHoldsEveryRecordInOrderAndReadsBackTheSame) {
 
   std::memset(&g_settings, 0, sizeof g_settings);
   g_money_settings.rounding = 0;
-  std::memset(g_work_file.temp_dir, 0, sizeof g_work_file.temp_dir);
+  std::memset(g_return.work_file.temp_dir, 0, sizeof g_return.work_file.temp_dir);
   DosFile* file = dos_open("C:\\PROG\\ZI93.OPT", "r");
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(load_settings(file), 1);
   EXPECT_EQ(std::memcmp(&saved, &g_settings, sizeof saved), 0);
   EXPECT_EQ(g_money_settings.rounding, 'Y');
-  EXPECT_STREQ(g_work_file.temp_dir, "D:\\WORK");
+  EXPECT_STREQ(g_return.work_file.temp_dir, "D:\\WORK");
 }
 
 enum class SaveFault { TemporaryBlocked, WriteFails };
@@ -448,35 +449,35 @@ class MoveWorkFile : public SettingsTest, public ::testing::WithParamInterface<i
  protected:
   // Work file mode 2 keeps the work file open; mode 1 closes it between uses.
   void start_work_file() {
-    g_work_file.mode = GetParam();
+    g_return.work_file.mode = GetParam();
     write_host(root_ / "PROG" / "TEMP!.S93", work_file_bytes());
-    std::strcpy(g_work_file.path, "C:\\PROG\\TEMP!.S93");
-    if (GetParam() == 2) g_work_file.file = dos_open(g_work_file.path, "r+b");
+    std::strcpy(g_return.work_file.path, "C:\\PROG\\TEMP!.S93");
+    if (GetParam() == 2) g_return.work_file.file = dos_open(g_return.work_file.path, "r+b");
   }
 };
 
 TEST_P(MoveWorkFile, CarriesTheBytesAndDeletesTheOldFile) {
   fs::create_directory(root_ / "WORK");
   start_work_file();
-  std::strcpy(g_work_file.temp_dir, "C:\\WORK");
+  std::strcpy(g_return.work_file.temp_dir, "C:\\WORK");
   ASSERT_EQ(move_work_file(), 0);
-  EXPECT_STREQ(g_work_file.path, "C:\\WORK\\TEMP!.S93");
+  EXPECT_STREQ(g_return.work_file.path, "C:\\WORK\\TEMP!.S93");
   EXPECT_FALSE(fs::exists(root_ / "PROG" / "TEMP!.S93"));
-  ASSERT_NE(g_work_file.file, nullptr);
-  EXPECT_EQ(read_dos_file(g_work_file.file), work_file_bytes());
+  ASSERT_NE(g_return.work_file.file, nullptr);
+  EXPECT_EQ(read_dos_file(g_return.work_file.file), work_file_bytes());
 }
 
 TEST_P(MoveWorkFile, KeepsTheOldFileWhenTheNewOneCannotBeMade) {
   start_work_file();
-  std::strcpy(g_work_file.temp_dir, "C:\\NOWHERE");
+  std::strcpy(g_return.work_file.temp_dir, "C:\\NOWHERE");
   EXPECT_EQ(move_work_file(), kMsgTempStorage);
-  EXPECT_STREQ(g_work_file.path, "C:\\PROG\\TEMP!.S93");
+  EXPECT_STREQ(g_return.work_file.path, "C:\\PROG\\TEMP!.S93");
   EXPECT_EQ(read_host(root_ / "PROG" / "TEMP!.S93"), work_file_bytes());
   if (GetParam() == 2) {
-    ASSERT_NE(g_work_file.file, nullptr);
-    EXPECT_EQ(read_dos_file(g_work_file.file), work_file_bytes());
+    ASSERT_NE(g_return.work_file.file, nullptr);
+    EXPECT_EQ(read_dos_file(g_return.work_file.file), work_file_bytes());
   } else {
-    EXPECT_EQ(g_work_file.file, nullptr);
+    EXPECT_EQ(g_return.work_file.file, nullptr);
   }
 }
 
@@ -484,7 +485,7 @@ TEST_P(MoveWorkFile, TheSameDirectoryUnderAnotherSpellingKeepsTheContents) {
   start_work_file();
   for (const char* directory : {"C:\\PROG", "c:\\prog"}) {
     SCOPED_TRACE(directory);
-    std::strcpy(g_work_file.temp_dir, directory);
+    std::strcpy(g_return.work_file.temp_dir, directory);
     EXPECT_EQ(move_work_file(), 0);
     EXPECT_EQ(read_host(root_ / "PROG" / "TEMP!.S93"), work_file_bytes());
   }

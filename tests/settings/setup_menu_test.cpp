@@ -19,6 +19,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "support/scenario.h"
 #include "support/temp_directory.h"
 #include "ui/messages.h"
@@ -107,15 +108,15 @@ class SetupScreens : public ::testing::Test {
     map_drive('C', root_.c_str());
     std::memset(&g_settings, 0, sizeof g_settings);
     g_money_settings.rounding = 0;
-    g_work_file.mode = 0;
-    std::memset(g_work_file.temp_dir, 0, sizeof g_work_file.temp_dir);
-    g_work_file.file = nullptr;
-    g_work_file.path[0] = '\0';
+    g_return.work_file.mode = 0;
+    std::memset(g_return.work_file.temp_dir, 0, sizeof g_return.work_file.temp_dir);
+    g_return.work_file.file = nullptr;
+    g_return.work_file.path[0] = '\0';
   }
 
   void TearDown() override {
-    if (g_work_file.file) dos_close(g_work_file.file);
-    g_work_file.file = nullptr;
+    if (g_return.work_file.file) dos_close(g_return.work_file.file);
+    g_return.work_file.file = nullptr;
     map_drive('C', nullptr);
     fs::remove_all(root_);
   }
@@ -126,7 +127,7 @@ class SetupScreens : public ::testing::Test {
   }
 
   int line_count(int page) const {
-    const FormEntry& menu = g_catalog[kMenuForm];
+    const FormEntry& menu = g_return.catalog[kMenuForm];
     return menu.page_first_line[page + 1] - menu.page_first_line[page];
   }
 
@@ -141,7 +142,7 @@ TEST_F(SetupScreens, EveryFieldHoldsItsSetting) {
   char colours[kColourCount][3] = {};
   const SettingSlot general[] = {text(s.data_dir, sizeof s.data_dir),
                                  text(s.federal_data_dir, sizeof s.federal_data_dir),
-                                 text(g_work_file.temp_dir, sizeof g_work_file.temp_dir),
+                                 text(g_return.work_file.temp_dir, sizeof g_return.work_file.temp_dir),
                                  one(&g_money_settings.rounding),
                                  one(&s.auto_advance),
                                  one(&s.show_descriptions),
@@ -172,10 +173,10 @@ TEST_F(SetupScreens, EveryFieldHoldsItsSetting) {
   }
   // The directories are checked as directories; the sort order and colour
   // numbers are found by their place on their pages.
-  const int general_first = g_catalog[kMenuForm].page_first_line[3];
-  for (int n = 0; n < 3; ++n) EXPECT_STREQ(g_menu_tables.lines[general_first + n].label, "DIR");
-  EXPECT_STREQ(g_menu_tables.lines[g_catalog[kMenuForm].page_first_line[7]].label, "DIR");
-  EXPECT_EQ(g_menu_tables.lines[general_first + 6].value, reinterpret_cast<uint8_t*>(&s.sort_order));
+  const int general_first = g_return.catalog[kMenuForm].page_first_line[3];
+  for (int n = 0; n < 3; ++n) EXPECT_STREQ(g_return.menu_tables.lines[general_first + n].label, "DIR");
+  EXPECT_STREQ(g_return.menu_tables.lines[g_return.catalog[kMenuForm].page_first_line[7]].label, "DIR");
+  EXPECT_EQ(g_return.menu_tables.lines[general_first + 6].value, reinterpret_cast<uint8_t*>(&s.sort_order));
 }
 
 TEST_F(SetupScreens, TextsArePaddedToTheirFieldAndAFieldTooWideGetsNoSetting) {
@@ -184,13 +185,13 @@ TEST_F(SetupScreens, TextsArePaddedToTheirFieldAndAFieldTooWideGetsNoSetting) {
   SettingSlot link = {reinterpret_cast<uint8_t*>(g_settings.federal_program_dir),
                       static_cast<int>(sizeof g_settings.federal_program_dir), 'T'};
   ASSERT_EQ(point_page_lines(7, &link, 1), 1);
-  const LineRecord& line = g_menu_tables.lines[g_catalog[kMenuForm].page_first_line[7]];
+  const LineRecord& line = g_return.menu_tables.lines[g_return.catalog[kMenuForm].page_first_line[7]];
   EXPECT_EQ(std::string(g_settings.federal_program_dir), padded("C:\\QUILX93", line.width));
 
   char small[4] = "ABC";
   SettingSlot too_small = {reinterpret_cast<uint8_t*>(small), sizeof small, 'T'};
   EXPECT_EQ(point_page_lines(11, &too_small, 1), 0);
-  const LineRecord& title = g_menu_tables.lines[g_catalog[kMenuForm].page_first_line[11]];
+  const LineRecord& title = g_return.menu_tables.lines[g_return.catalog[kMenuForm].page_first_line[11]];
   EXPECT_NE(title.value, reinterpret_cast<uint8_t*>(small));
   ASSERT_NE(title.value, nullptr);
   EXPECT_EQ(title.value[0], 0);
@@ -203,14 +204,14 @@ TEST_F(SetupScreens, DirectoriesAreTidiedAndTheListIsReadAgain) {
   fs::create_directory(root_ / "WORK");
   std::strcpy(g_settings.data_dir, "c:\\data    ");
   std::strcpy(g_settings.federal_data_dir, "c:\\fed");
-  std::strcpy(g_work_file.temp_dir, "c:\\work   ");
+  std::strcpy(g_return.work_file.temp_dir, "c:\\work   ");
   g_return_directory.stale = 0;
   apply_general_settings("C:\\WORK");
   EXPECT_STREQ(g_settings.data_dir, "C:\\DATA");
   EXPECT_STREQ(g_settings.federal_data_dir, "C:\\FED");
-  EXPECT_STREQ(g_work_file.temp_dir, "C:\\WORK");
+  EXPECT_STREQ(g_return.work_file.temp_dir, "C:\\WORK");
   EXPECT_EQ(g_return_directory.stale, 1);
-  EXPECT_EQ(g_work_file.mode, 2);
+  EXPECT_EQ(g_return.work_file.mode, 2);
 }
 
 // The move reports its failure and the screen shows it; the old file stays
@@ -218,15 +219,15 @@ TEST_F(SetupScreens, DirectoriesAreTidiedAndTheListIsReadAgain) {
 TEST_F(SetupScreens, AWorkFileThatCannotBeMovedIsToldAndStaysWhereItWas) {
   fs::create_directory(root_ / "OLD");
   std::strcpy(g_settings.data_dir, "C:\\");
-  std::strcpy(g_work_file.temp_dir, "C:\\NOWHERE");
-  std::strcpy(g_work_file.path, "C:\\OLD\\TEMP!.S93");
-  g_work_file.file = dos_open(g_work_file.path, "w+b");
-  ASSERT_NE(g_work_file.file, nullptr);
+  std::strcpy(g_return.work_file.temp_dir, "C:\\NOWHERE");
+  std::strcpy(g_return.work_file.path, "C:\\OLD\\TEMP!.S93");
+  g_return.work_file.file = dos_open(g_return.work_file.path, "w+b");
+  ASSERT_NE(g_return.work_file.file, nullptr);
   g_ui.message_pending = 0;
 
   apply_general_settings("C:\\OLD");
 
-  EXPECT_STREQ(g_work_file.path, "C:\\OLD\\TEMP!.S93");
+  EXPECT_STREQ(g_return.work_file.path, "C:\\OLD\\TEMP!.S93");
   EXPECT_TRUE(fs::exists(root_ / "OLD" / "TEMP!.S93"));
   EXPECT_EQ(g_ui.message_pending, 1);
   const std::string shown = message_entry(kMsgTempStorage) + 1;
@@ -241,39 +242,39 @@ TEST_F(SetupScreens, AChangedTemporaryDirectoryTakesTheOpenWorkFileAlong) {
   fs::create_directory(root_ / "NEW");
   const std::string contents = std::string("copy records\0\1\2", 15) + std::string(3000, 'x');
   std::strcpy(g_settings.data_dir, "C:\\");
-  std::strcpy(g_work_file.temp_dir, "C:\\NEW");
-  std::strcpy(g_work_file.path, "C:\\OLD\\TEMP!.S93");
-  g_work_file.file = dos_open(g_work_file.path, "w+b");
-  ASSERT_NE(g_work_file.file, nullptr);
-  ASSERT_EQ(dos_write(g_work_file.file, contents.data(), static_cast<int>(contents.size())),
+  std::strcpy(g_return.work_file.temp_dir, "C:\\NEW");
+  std::strcpy(g_return.work_file.path, "C:\\OLD\\TEMP!.S93");
+  g_return.work_file.file = dos_open(g_return.work_file.path, "w+b");
+  ASSERT_NE(g_return.work_file.file, nullptr);
+  ASSERT_EQ(dos_write(g_return.work_file.file, contents.data(), static_cast<int>(contents.size())),
             static_cast<int>(contents.size()));
 
   apply_general_settings("C:\\OLD");
 
-  EXPECT_STREQ(g_work_file.path, "C:\\NEW\\TEMP!.S93");
+  EXPECT_STREQ(g_return.work_file.path, "C:\\NEW\\TEMP!.S93");
   EXPECT_FALSE(fs::exists(root_ / "OLD" / "TEMP!.S93"));
   EXPECT_EQ(read_host(root_ / "NEW" / "TEMP!.S93"), contents);
   // Mode 2 keeps the work file open for update at its new place.
-  ASSERT_EQ(g_work_file.mode, 2);
-  ASSERT_NE(g_work_file.file, nullptr);
-  ASSERT_EQ(dos_seek(g_work_file.file, 0, SEEK_SET), 1);
+  ASSERT_EQ(g_return.work_file.mode, 2);
+  ASSERT_NE(g_return.work_file.file, nullptr);
+  ASSERT_EQ(dos_seek(g_return.work_file.file, 0, SEEK_SET), 1);
   std::string back(contents.size(), '\0');
-  EXPECT_EQ(dos_read(g_work_file.file, back.data(), static_cast<int>(back.size())),
+  EXPECT_EQ(dos_read(g_return.work_file.file, back.data(), static_cast<int>(back.size())),
             static_cast<int>(back.size()));
   EXPECT_EQ(back, contents);
-  EXPECT_EQ(dos_write(g_work_file.file, "more", 4), 4);
+  EXPECT_EQ(dos_write(g_return.work_file.file, "more", 4), 4);
 }
 
 TEST_F(SetupScreens, AnUnchangedTemporaryDirectoryLeavesTheWorkFileInPlace) {
   fs::create_directory(root_ / "WORK");
   std::strcpy(g_settings.data_dir, "C:\\");
-  std::strcpy(g_work_file.temp_dir, "c:\\work  ");
-  std::strcpy(g_work_file.path, "C:\\WORK\\TEMP!.S93");
+  std::strcpy(g_return.work_file.temp_dir, "c:\\work  ");
+  std::strcpy(g_return.work_file.path, "C:\\WORK\\TEMP!.S93");
   write_host(root_ / "WORK" / "TEMP!.S93", "abc");
   apply_general_settings("C:\\WORK");
-  EXPECT_STREQ(g_work_file.path, "C:\\WORK\\TEMP!.S93");
+  EXPECT_STREQ(g_return.work_file.path, "C:\\WORK\\TEMP!.S93");
   EXPECT_EQ(read_host(root_ / "WORK" / "TEMP!.S93"), "abc");
-  EXPECT_EQ(g_work_file.file, nullptr);  // it was closed, and stays so
+  EXPECT_EQ(g_return.work_file.file, nullptr);  // it was closed, and stays so
 }
 
 // ---- The screens through the whole program ----------------------------------

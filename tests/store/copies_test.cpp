@@ -11,6 +11,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/message_codes.h"
+#include "store/return_in_memory.h"
 #include "store_fixture.h"
 #include "ui/screen.h"
 
@@ -26,46 +27,46 @@ class Copies : public ::testing::Test {
     form9.page(1).line(1, 1, 0, 5).line(2, 1, 5, 9).text(1, 1, "x");
     install_forms(dir_, {{kForm, form9.end()}, {5, Definition().page(1).line(1, 1, 1, 1).end()}});
     std::string path = dir_.dos("TEMP!.S93");
-    std::strcpy(g_work_file.path, path.c_str());
-    g_work_file.file = nullptr;
-    std::strcpy(g_work_file.temp_dir, "C:\\");
-    g_copies = CopyTable{};
-    g_copies.entries[0] = CopyEntry{1, 1};
+    std::strcpy(g_return.work_file.path, path.c_str());
+    g_return.work_file.file = nullptr;
+    std::strcpy(g_return.work_file.temp_dir, "C:\\");
+    g_return.copies = CopyTable{};
+    g_return.copies.entries[0] = CopyEntry{1, 1};
     for (int k = 1; k <= 3; ++k) {
-      g_copies.entries[k] = CopyEntry{kForm, static_cast<uint8_t>(k)};
-      g_copies.entries[k].work_file_position = -1;
+      g_return.copies.entries[k] = CopyEntry{kForm, static_cast<uint8_t>(k)};
+      g_return.copies.entries[k].work_file_position = -1;
     }
-    g_copies.entries[4] = CopyEntry{5, 1};
-    g_copies.entries[4].work_file_position = -1;
-    g_copies.last_copy = 4;
-    g_catalog[kForm].copy_count = 3;
-    g_catalog[kForm].first_copy = 1;
-    g_catalog[kForm].last_copy = 3;
+    g_return.copies.entries[4] = CopyEntry{5, 1};
+    g_return.copies.entries[4].work_file_position = -1;
+    g_return.copies.last_copy = 4;
+    g_return.catalog[kForm].copy_count = 3;
+    g_return.catalog[kForm].first_copy = 1;
+    g_return.catalog[kForm].last_copy = 3;
   }
   void TearDown() override {
-    if (g_work_file.file) dos_close(g_work_file.file);
-    g_work_file.file = nullptr;
+    if (g_return.work_file.file) dos_close(g_return.work_file.file);
+    g_return.work_file.file = nullptr;
   }
 
   void use_mode(int mode) {
-    g_work_file.mode = mode;
-    if (mode == 2) g_work_file.file = dos_open(g_work_file.path, "w+b");
+    g_return.work_file.mode = mode;
+    if (mode == 2) g_return.work_file.file = dos_open(g_return.work_file.path, "w+b");
   }
   // Makes copy 1 resident with the given values.
   static void start_with_copy_1(const char* text, int32_t cents) {
     ASSERT_EQ(load_form(kForm), 1);
     init_form_data(kForm);
-    g_catalog[kForm].resident_copy = 1;
+    g_return.catalog[kForm].resident_copy = 1;
     put_values(text, cents);
-    g_store.form_flags[kForm][1] = kLineOverride | 3;
+    g_return.store.form_flags[kForm][1] = kLineOverride | 3;
   }
   static void put_values(const char* text, int32_t cents) {
-    std::memcpy(g_form_tables.lines[0].value, text, 5);
-    for (int i = 0; i < 4; ++i) g_form_tables.lines[1].value[i] = static_cast<uint8_t>(cents >> (8 * i));
+    std::memcpy(g_return.form_tables.lines[0].value, text, 5);
+    for (int i = 0; i < 4; ++i) g_return.form_tables.lines[1].value[i] = static_cast<uint8_t>(cents >> (8 * i));
   }
-  static std::string text_value() { return std::string(reinterpret_cast<char*>(g_form_tables.lines[0].value), 5); }
+  static std::string text_value() { return std::string(reinterpret_cast<char*>(g_return.form_tables.lines[0].value), 5); }
   static int32_t amount_value() {
-    const uint8_t* v = g_form_tables.lines[1].value;
+    const uint8_t* v = g_return.form_tables.lines[1].value;
     return static_cast<int32_t>(v[0] | v[1] << 8 | v[2] << 16 | static_cast<uint32_t>(v[3]) << 24);
   }
   int work_file_size() const {
@@ -76,7 +77,7 @@ class Copies : public ::testing::Test {
   // The store draws nothing: the failure waits for the screen in the work
   // file's record.
   static bool temp_storage_error_noted() {
-    return g_work_file.trouble == kMsgTempStorage && message_row().find("Error with temp") == std::string::npos;
+    return g_return.work_file.trouble == kMsgTempStorage && message_row().find("Error with temp") == std::string::npos;
   }
 
   ScratchDirectory dir_;
@@ -88,25 +89,25 @@ TEST_F(Copies, CopiesSwapThroughTheWorkFileInBothModes) {
     std::filesystem::remove(dir_.host("TEMP!.S93"));
     use_mode(mode);
     start_with_copy_1("ALPHA", 100);
-    auto closed_after_transfer = [&] { return mode == 2 || g_work_file.file == nullptr; };
+    auto closed_after_transfer = [&] { return mode == 2 || g_return.work_file.file == nullptr; };
 
     // The first swap appends copy 1; copy 2 was never written and starts empty.
     ASSERT_EQ(select_copy(kForm, 2), 1) << "mode " << mode;
     EXPECT_TRUE(closed_after_transfer()) << "mode " << mode;
-    EXPECT_EQ(g_copies.entries[1].work_file_position, 0);
+    EXPECT_EQ(g_return.copies.entries[1].work_file_position, 0);
     EXPECT_EQ(work_file_size(), kRecordBytes) << "mode " << mode;
-    EXPECT_EQ(g_catalog[kForm].resident_copy, 2);
+    EXPECT_EQ(g_return.catalog[kForm].resident_copy, 2);
     EXPECT_EQ(text_value(), "     ");
     EXPECT_EQ(amount_value(), 0);
-    EXPECT_EQ(g_store.form_flags[kForm][1], 0);
+    EXPECT_EQ(g_return.store.form_flags[kForm][1], 0);
     put_values("BETA ", 200);
 
     ASSERT_EQ(select_copy(kForm, 1), 1) << "mode " << mode;
     EXPECT_TRUE(closed_after_transfer());
-    EXPECT_EQ(g_copies.entries[2].work_file_position, kRecordBytes);
+    EXPECT_EQ(g_return.copies.entries[2].work_file_position, kRecordBytes);
     EXPECT_EQ(text_value(), "ALPHA");
     EXPECT_EQ(amount_value(), 100);
-    EXPECT_EQ(g_store.form_flags[kForm][1], kLineOverride | 3);
+    EXPECT_EQ(g_return.store.form_flags[kForm][1], kLineOverride | 3);
     put_values("GAMMA", 300);
 
     // Later swaps rewrite the records in place.
@@ -133,9 +134,9 @@ TEST_F(Copies, SomeSelectionsOnlyRecordTheResidentCopy) {
                {"no copy resident yet", kForm, 0, 2},
                {"the copy already resident", kForm, 3, 3}};
   for (const auto& c : cases) {
-    g_catalog[c.form].resident_copy = static_cast<uint8_t>(c.resident);
+    g_return.catalog[c.form].resident_copy = static_cast<uint8_t>(c.resident);
     EXPECT_EQ(select_copy(c.form, c.copy), 1) << c.what;
-    EXPECT_EQ(g_catalog[c.form].resident_copy, c.copy) << c.what;
+    EXPECT_EQ(g_return.catalog[c.form].resident_copy, c.copy) << c.what;
     EXPECT_EQ(work_file_size(), -1) << c.what;
   }
 }
@@ -149,16 +150,16 @@ TEST_F(Copies, AWorkFileThatCannotBeUsedLeavesTheCopyResident) {
                {"mode 2, file not open", 2, nullptr}};
   for (const auto& c : cases) {
     SetUp();
-    g_work_file.mode = c.mode;
-    if (c.path) std::strcpy(g_work_file.path, c.path);
+    g_return.work_file.mode = c.mode;
+    if (c.path) std::strcpy(g_return.work_file.path, c.path);
     start_with_copy_1("ALPHA", 100);
     g_ui.message_pending = 0;
-    g_work_file.trouble = 0;
+    g_return.work_file.trouble = 0;
     EXPECT_EQ(select_copy(kForm, 2), 0) << c.what;
     EXPECT_TRUE(temp_storage_error_noted()) << c.what;
-    EXPECT_EQ(g_catalog[kForm].resident_copy, 1) << c.what;
+    EXPECT_EQ(g_return.catalog[kForm].resident_copy, 1) << c.what;
     EXPECT_EQ(text_value(), "ALPHA") << c.what;
-    EXPECT_EQ(g_store.form_flags[kForm][1], kLineOverride | 3) << c.what;
+    EXPECT_EQ(g_return.store.form_flags[kForm][1], kLineOverride | 3) << c.what;
   }
 }
 
@@ -170,12 +171,12 @@ TEST_F(Copies, AShortRecordIsNotReadIntoTheDataArea) {
   ASSERT_EQ(select_copy(kForm, 1), 1);
   std::filesystem::resize_file(dir_.host("TEMP!.S93"), kRecordBytes + 10);
   g_ui.message_pending = 0;
-  g_work_file.trouble = 0;
+  g_return.work_file.trouble = 0;
   EXPECT_EQ(select_copy(kForm, 2), 0);
   EXPECT_TRUE(temp_storage_error_noted());
-  EXPECT_EQ(g_catalog[kForm].resident_copy, 1);
+  EXPECT_EQ(g_return.catalog[kForm].resident_copy, 1);
   EXPECT_EQ(text_value(), "ALPHA");
-  EXPECT_EQ(g_work_file.file, nullptr);
+  EXPECT_EQ(g_return.work_file.file, nullptr);
 }
 
 }  // namespace

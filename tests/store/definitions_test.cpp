@@ -11,6 +11,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "store_fixture.h"
 
 namespace {
@@ -32,10 +33,10 @@ class Definitions : public ::testing::Test {
   }
   void install(const std::map<int, std::string>& definitions) { install_forms(dir_, definitions); }
   static std::string label(int line) {
-    const char* text = g_form_tables.lines[line].label;
+    const char* text = g_return.form_tables.lines[line].label;
     return text ? text : "(none)";
   }
-  static const char* record_text(int record) { return g_form_tables.records[record].text; }
+  static const char* record_text(int record) { return g_return.form_tables.records[record].text; }
 
   ScratchDirectory dir_;
   FixedLayouts saved_layouts_;
@@ -57,7 +58,7 @@ TEST_F(Definitions, ItemsFillTheTablesAndThePageBounds) {
   install({{4, form4.end()}});
   ASSERT_EQ(load_form(4), 1);
 
-  const FormEntry& entry = g_catalog[4];
+  const FormEntry& entry = g_return.catalog[4];
   EXPECT_EQ(entry.page_count, 5);
   EXPECT_EQ(entry.last_line, 2);
   EXPECT_EQ(entry.last_record, 4);
@@ -82,8 +83,8 @@ TEST_F(Definitions, ItemsFillTheTablesAndThePageBounds) {
     const char* text;
   } records[] = {{2 | 0x40, 10, "Title"}, {3 | 0x20 | 0x80, 5, "Alpha"}, {8 | 0x20 | 0xC0, 1, "Key"}, {9, 2, "Plain"}};
   for (int r = 0; r < 4; ++r) {
-    EXPECT_EQ(g_form_tables.records[r].place, records[r].place) << "record " << r;
-    EXPECT_EQ(g_form_tables.records[r].column, records[r].column) << "record " << r;
+    EXPECT_EQ(g_return.form_tables.records[r].place, records[r].place) << "record " << r;
+    EXPECT_EQ(g_return.form_tables.records[r].column, records[r].column) << "record " << r;
     EXPECT_STREQ(record_text(r), records[r].text) << "record " << r;
   }
 
@@ -94,7 +95,7 @@ TEST_F(Definitions, ItemsFillTheTablesAndThePageBounds) {
                {6, 21, kB | kKindHighlighted, 1, 0, "(none)"},
                {7, 22, kA | kKindNotInput, 10, 9, "12a"}};
   for (int m = 0; m < 3; ++m) {
-    const LineRecord& line = g_form_tables.lines[m];
+    const LineRecord& line = g_return.form_tables.lines[m];
     EXPECT_EQ(line.row, lines[m].row) << "line " << m;
     EXPECT_EQ(line.column, lines[m].column) << "line " << m;
     EXPECT_EQ(line.kind, lines[m].kind) << "line " << m;
@@ -119,8 +120,8 @@ TEST_F(Definitions, LineCodesTwelveToFifteenAreTextAndLabelsAreOptional) {
     const char* label;
   } expected[] = {{0, "(none)"}, {7, "(none)"}, {0, "SSN"}, {0, "L"}};
   for (int m = 0; m < 4; ++m) {
-    EXPECT_EQ(kind_letter(g_form_tables.lines[m].kind), 'A') << "line " << m;
-    EXPECT_EQ(g_form_tables.lines[m].support_form, expected[m].support) << "line " << m;
+    EXPECT_EQ(kind_letter(g_return.form_tables.lines[m].kind), 'A') << "line " << m;
+    EXPECT_EQ(g_return.form_tables.lines[m].support_form, expected[m].support) << "line " << m;
     EXPECT_EQ(label(m), expected[m].label) << "line " << m;
   }
 }
@@ -136,31 +137,31 @@ TEST_F(Definitions, LabelsKeepTheirPlaceInThePool) {
   dir_.write("MENU.S93", menu.end());
 
   ASSERT_EQ(read_definition(4, kDefinitionsFileName), 1);
-  char* pool = g_catalog[4].label_pool_place;
+  char* pool = g_return.catalog[4].label_pool_place;
   ASSERT_NE(pool, nullptr);
-  EXPECT_EQ(g_form_tables.lines[0].label, pool);
-  EXPECT_EQ(g_form_tables.lines[1].label, pool + 3);
+  EXPECT_EQ(g_return.form_tables.lines[0].label, pool);
+  EXPECT_EQ(g_return.form_tables.lines[1].label, pool + 3);
   ASSERT_EQ(read_definition(5, kDefinitionsFileName), 1);
-  EXPECT_EQ(g_catalog[5].label_pool_place, pool + 6);
+  EXPECT_EQ(g_return.catalog[5].label_pool_place, pool + 6);
 
   // A second read of form 4 writes its labels where they were.
   ASSERT_EQ(read_definition(4, kDefinitionsFileName), 1);
-  EXPECT_EQ(g_form_tables.lines[1].label, pool + 3);
+  EXPECT_EQ(g_return.form_tables.lines[1].label, pool + 3);
   EXPECT_STREQ(pool + 6, "555");
 
   // A rejected read takes no room, and neither did the reread.
   EXPECT_EQ(read_definition(9, kDefinitionsFileName), 0);
-  EXPECT_EQ(g_catalog[9].label_pool_place, nullptr);
+  EXPECT_EQ(g_return.catalog[9].label_pool_place, nullptr);
   ASSERT_EQ(read_definition(7, kDefinitionsFileName), 1);
-  EXPECT_EQ(g_catalog[7].label_pool_place, pool + 10);
+  EXPECT_EQ(g_return.catalog[7].label_pool_place, pool + 10);
 
   // The menu form's labels start its own pool afresh on every read.
   ASSERT_EQ(read_definition(0, "MENU.S93"), 1);
-  const char* first = g_menu_tables.lines[0].label;
+  const char* first = g_return.menu_tables.lines[0].label;
   ASSERT_EQ(read_definition(0, "MENU.S93"), 1);
-  EXPECT_EQ(g_menu_tables.lines[0].label, first);
-  EXPECT_EQ(g_menu_tables.lines[1].label, first + 4);
-  EXPECT_STREQ(g_menu_tables.lines[1].label, "SSN");
+  EXPECT_EQ(g_return.menu_tables.lines[0].label, first);
+  EXPECT_EQ(g_return.menu_tables.lines[1].label, first + 4);
+  EXPECT_STREQ(g_return.menu_tables.lines[1].label, "SSN");
 }
 
 std::string repeated(const Definition& item, int times) {
@@ -235,7 +236,7 @@ TEST_F(Definitions, DefinitionsThatBreakTheLimitsAreRejected) {
 
 TEST_F(Definitions, AFormWithoutADefinitionIsNotRead) {
   install({{4, Definition().page(1).raw(text_of(1).bytes()).end()}});
-  EXPECT_EQ(g_catalog[5].definition_offset, 0u);
+  EXPECT_EQ(g_return.catalog[5].definition_offset, 0u);
   EXPECT_EQ(load_form(5), 0);
   EXPECT_EQ(load_form(4), 1);
 }
@@ -245,12 +246,12 @@ TEST_F(Definitions, AFormWithoutADefinitionIsNotRead) {
 // the old line of the same number may have been of another kind or width.
 TEST_F(Definitions, AMenuFileReadAgainStartsWithoutValues) {
   static uint8_t space[2] = {' ', 0};
-  g_menu_tables.lines[0].value = space;
-  g_menu_tables.lines[1].value = space;
+  g_return.menu_tables.lines[0].value = space;
+  g_return.menu_tables.lines[1].value = space;
   dir_.write("MENU.S93", Definition().page(1).line(3, 4, kA, 1).line(4, 4, kDollar, 9).text(1, 1, "m").end());
   ASSERT_EQ(read_definition(kMenuForm, "MENU.S93"), 1);
-  EXPECT_EQ(g_menu_tables.lines[0].value, nullptr);
-  EXPECT_EQ(g_menu_tables.lines[1].value, nullptr);
+  EXPECT_EQ(g_return.menu_tables.lines[0].value, nullptr);
+  EXPECT_EQ(g_return.menu_tables.lines[1].value, nullptr);
 }
 
 // A line pointed at a value the caller owns never reaches past it: a text
@@ -307,12 +308,12 @@ TEST(PointLineText, ANumberLineBecomesAText) {
 TEST_F(Definitions, ADefinitionWithoutLinesHasOneEmptyLineOnNoPage) {
   dir_.write("MENU.S93", Definition().page(1).text(1, 1, "a", 0, true).page(2).text(2, 1, "b").end());
   ASSERT_EQ(read_definition(kMenuForm, "MENU.S93"), 1);
-  const FormEntry& menu = g_catalog[kMenuForm];
+  const FormEntry& menu = g_return.catalog[kMenuForm];
   EXPECT_EQ(menu.last_line, 0);
   EXPECT_EQ(menu.last_record, 1);
   EXPECT_EQ(menu.page_first_line[1], 0);
   EXPECT_EQ(menu.page_first_line[3], 0);
-  EXPECT_EQ(g_menu_tables.lines[0].width, 0);
+  EXPECT_EQ(g_return.menu_tables.lines[0].width, 0);
 }
 
 TEST_F(Definitions, PackedSlotsFollowEachOtherByKind) {
@@ -331,7 +332,7 @@ TEST_F(Definitions, PackedSlotsFollowEachOtherByKind) {
   install({{18, form18.end()}});
   ASSERT_EQ(load_form(18), 1);
   for (int m = 0; m < static_cast<int>(std::size(lines)); ++m)
-    EXPECT_EQ(g_form_tables.lines[m].value - g_store.shared_page, lines[m].offset) << "line " << m;
+    EXPECT_EQ(g_return.form_tables.lines[m].value - g_return.store.shared_page, lines[m].offset) << "line " << m;
 }
 
 TEST_F(Definitions, FixedSlotsComeFromTheFormsTable) {
@@ -365,14 +366,14 @@ TEST_F(Definitions, FixedSlotsComeFromTheFormsTable) {
   g_fixed_layouts.slots[1] = kMain;
   g_fixed_layouts.counts[1] = 2;
   ASSERT_EQ(load_form(6), 1);
-  EXPECT_EQ(g_form_tables.lines[0].value, g_store.shared_page);
-  EXPECT_EQ(g_form_tables.lines[1].value, g_store.shared_page + 4);
-  EXPECT_EQ(g_form_tables.lines[2].value, nullptr);
-  EXPECT_EQ(g_form_tables.lines[3].value, g_store.shared_page + 148);
+  EXPECT_EQ(g_return.form_tables.lines[0].value, g_return.store.shared_page);
+  EXPECT_EQ(g_return.form_tables.lines[1].value, g_return.store.shared_page + 4);
+  EXPECT_EQ(g_return.form_tables.lines[2].value, nullptr);
+  EXPECT_EQ(g_return.form_tables.lines[3].value, g_return.store.shared_page + 148);
   ASSERT_EQ(load_form(1), 1);
-  EXPECT_EQ(g_form_tables.lines[0].value, g_store.main_data + 1244);
-  EXPECT_EQ(g_form_tables.lines[1].value, g_store.main_data);
-  EXPECT_EQ(g_catalog[1].copy_count, 1);
+  EXPECT_EQ(g_return.form_tables.lines[0].value, g_return.store.main_data + 1244);
+  EXPECT_EQ(g_return.form_tables.lines[1].value, g_return.store.main_data);
+  EXPECT_EQ(g_return.catalog[1].copy_count, 1);
 }
 
 // A definition of 255 texts of 26 characters and one line: with its tables
@@ -395,7 +396,7 @@ TEST_F(Definitions, AFormVisitedAgainComesFromTheCacheWhileThePoolHasRoom) {
   dir_.write(kDefinitionsFileName, definitions_file({{4, small_definition("FOUR")}, {5, small_definition("FIVE")}}));
   ASSERT_EQ(load_form(4), 1);
   EXPECT_STREQ(record_text(0), "four");
-  EXPECT_EQ(g_catalog[4].last_line, 0);
+  EXPECT_EQ(g_return.catalog[4].last_line, 0);
   ASSERT_EQ(load_form(5), 1);
   EXPECT_STREQ(record_text(0), "five");
 
@@ -422,7 +423,7 @@ TEST_F(Definitions, AFormVisitedAgainComesFromTheCacheWhileThePoolHasRoom) {
   for (int form : filling) {
     ASSERT_EQ(load_form(form), 1);
     EXPECT_EQ(record_text(254)[0], letter++) << "form " << form;
-    EXPECT_EQ(g_catalog[form].last_record, 254);
+    EXPECT_EQ(g_return.catalog[form].last_record, 254);
   }
   ASSERT_EQ(load_form(no_room), 1);
   EXPECT_EQ(record_text(254)[0], 'Z');
@@ -437,17 +438,17 @@ TEST_F(Definitions, EveryShippedFormStaysInTheCache) {
     std::filesystem::copy_file(std::string(ZI93_PROGRAM_DIR) + "/" + name, dir_.host(name));
   load_form_catalog();
   allocate_form_memory();
-  g_active.page_holder = 0;
-  g_store.program_disk_on_b = 0;
+  g_return.active.page_holder = 0;
+  g_return.store.program_disk_on_b = 0;
   std::string first_texts[kFormCount];
   for (int form = 1; form < kFormCount; ++form) {
     ASSERT_EQ(load_form(form), 1) << "form " << form;
-    first_texts[form] = record_text(g_catalog[form].last_record);
+    first_texts[form] = record_text(g_return.catalog[form].last_record);
   }
   std::filesystem::remove(dir_.host(kDefinitionsFileName));
   for (int form = 1; form < kFormCount; ++form) {
     ASSERT_EQ(load_form(form), 1) << "form " << form << " was not kept in the cache";
-    EXPECT_EQ(record_text(g_catalog[form].last_record), first_texts[form]) << "form " << form;
+    EXPECT_EQ(record_text(g_return.catalog[form].last_record), first_texts[form]) << "form " << form;
   }
 }
 
@@ -459,17 +460,17 @@ TEST_F(Definitions, AFailedReadIsTriedAgainByTheNextLoad) {
   ASSERT_EQ(load_form(4), 1);
   EXPECT_STREQ(record_text(0), "four");
 
-  std::strcpy(g_store.screens_file_name, "NYSCRN9.S93");
+  std::strcpy(g_return.store.screens_file_name, "NYSCRN9.S93");
   EXPECT_EQ(load_form(kMenuForm), 0);
   dir_.write("NYSCRN9.S93", Definition().page(1).text(1, 1, "menu nine").end());
   ASSERT_EQ(load_form(kMenuForm), 1);
-  EXPECT_STREQ(g_menu_tables.records[0].text, "menu nine");
+  EXPECT_STREQ(g_return.menu_tables.records[0].text, "menu nine");
 
   // Naming another screens file is enough for the next load to read it.
   dir_.write("NYSCRN8.S93", Definition().page(1).text(1, 1, "menu eight").end());
-  std::strcpy(g_store.screens_file_name, "NYSCRN8.S93");
+  std::strcpy(g_return.store.screens_file_name, "NYSCRN8.S93");
   ASSERT_EQ(load_form(kMenuForm), 1);
-  EXPECT_STREQ(g_menu_tables.records[0].text, "menu eight");
+  EXPECT_STREQ(g_return.menu_tables.records[0].text, "menu eight");
 }
 
 TEST_F(Definitions, DefinitionsFallBackToDriveAAndThenStayOnDriveB) {
@@ -483,7 +484,7 @@ TEST_F(Definitions, DefinitionsFallBackToDriveAAndThenStayOnDriveB) {
 
   ASSERT_EQ(load_form(4), 1);
   EXPECT_STREQ(record_text(0), "on A");
-  EXPECT_EQ(g_store.program_disk_on_b, 1);
+  EXPECT_EQ(g_return.store.program_disk_on_b, 1);
   ASSERT_EQ(load_form(5), 1);
   EXPECT_STREQ(record_text(0), "on B");
 }
@@ -493,14 +494,14 @@ TEST_F(Definitions, EmptyValuesReplaceWhateverTheAreaHeld) {
   form9.page(1).line(1, 1, kA, 4).line(2, 1, kB, 1).line(3, 1, kY, 1).line(4, 1, kI, 5).line(5, 1, kDollar, 9).text(1, 1, "x");
   install({{9, form9.end()}});
   ASSERT_EQ(load_form(9), 1);
-  std::memset(g_store.shared_page, 0xAB, sizeof g_store.shared_page);
-  std::memset(g_store.form_flags[9], 0x85, kMaxLines);
+  std::memset(g_return.store.shared_page, 0xAB, sizeof g_return.store.shared_page);
+  std::memset(g_return.store.form_flags[9], 0x85, kMaxLines);
   init_form_data(9);
   const uint8_t expected[] = {' ', ' ', ' ', ' ', 0, ' ', ' ', 0, 0, 0, 0, 0, 0, 0};
-  EXPECT_EQ(std::memcmp(g_store.shared_page, expected, sizeof expected), 0);
-  EXPECT_EQ(g_store.shared_page[14], 0);  // past the last slot
-  for (int m = 0; m < 5; ++m) EXPECT_EQ(g_store.form_flags[9][m], 0) << "line " << m;
-  EXPECT_EQ(g_store.form_flags[9][5], 0x85);
+  EXPECT_EQ(std::memcmp(g_return.store.shared_page, expected, sizeof expected), 0);
+  EXPECT_EQ(g_return.store.shared_page[14], 0);  // past the last slot
+  for (int m = 0; m < 5; ++m) EXPECT_EQ(g_return.store.form_flags[9][m], 0) << "line " << m;
+  EXPECT_EQ(g_return.store.form_flags[9][5], 0x85);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "support/temp_directory.h"
 #include "ui/screen.h"
 
@@ -133,8 +134,8 @@ inline void install_forms(const ScratchDirectory& dir, const std::map<int, std::
   dir.write(kDefinitionsFileName, definitions_file(definitions));
   load_form_catalog();
   allocate_form_memory();
-  g_active.page_holder = 0;
-  g_store.program_disk_on_b = 0;
+  g_return.active.page_holder = 0;
+  g_return.store.program_disk_on_b = 0;
   g_ui.message_pending = 0;
 }
 

@@ -14,6 +14,7 @@
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
 
@@ -44,17 +45,17 @@ void fill_screen(uint8_t ch) {
 class MenuDefinition : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::memset(&g_menu_tables.records, 0, sizeof g_menu_tables.records);
-    std::memset(&g_menu_tables.lines, 0, sizeof g_menu_tables.lines);
-    std::memset(g_catalog[kMenuForm].page_first_record, 0, 31);
-    std::memset(g_catalog[kMenuForm].page_first_line, 0, 31);
-    std::memset(g_store.menu_flags, 0, sizeof g_store.menu_flags);
-    g_catalog[kMenuForm].last_record = 0;
-    g_catalog[kMenuForm].last_line = 0;
+    std::memset(&g_return.menu_tables.records, 0, sizeof g_return.menu_tables.records);
+    std::memset(&g_return.menu_tables.lines, 0, sizeof g_return.menu_tables.lines);
+    std::memset(g_return.catalog[kMenuForm].page_first_record, 0, 31);
+    std::memset(g_return.catalog[kMenuForm].page_first_line, 0, 31);
+    std::memset(g_return.store.menu_flags, 0, sizeof g_return.store.menu_flags);
+    g_return.catalog[kMenuForm].last_record = 0;
+    g_return.catalog[kMenuForm].last_line = 0;
     g_attrs = AttributeSet{kNormal, kClear, kEmphasis, kValue, 0x1B, 0x1B,
                            kBox, kMenu, kMenuKey, 0x71, kHighlight};
     std::strcpy(g_settings.title_tag, "NY-93");
-    std::strcpy(g_store.screens_file_name, "NYSCRN1.S93");
+    std::strcpy(g_return.store.screens_file_name, "NYSCRN1.S93");
     reset_console_screen();
     fill_screen('#');
     select_form(kMenuForm);
@@ -63,13 +64,13 @@ class MenuDefinition : public ::testing::Test {
   // Adds a record to the page (pages in ascending order).
   int add_record(int page, uint8_t place, uint8_t column, const std::string& text) {
     int r = records_;
-    start_page(page, r, &record_page_, g_catalog[kMenuForm].page_first_record);
+    start_page(page, r, &record_page_, g_return.catalog[kMenuForm].page_first_record);
     auto storage = std::make_unique<char[]>(text.size() + 1);
     std::memcpy(storage.get(), text.c_str(), text.size() + 1);
-    g_menu_tables.records[r] = ScreenRecord{place, column, storage.get()};
+    g_return.menu_tables.records[r] = ScreenRecord{place, column, storage.get()};
     texts_.push_back(std::move(storage));
-    g_catalog[kMenuForm].page_first_record[page + 1] = static_cast<uint8_t>(r + 1);
-    g_catalog[kMenuForm].last_record = static_cast<uint8_t>(r);
+    g_return.catalog[kMenuForm].page_first_record[page + 1] = static_cast<uint8_t>(r + 1);
+    g_return.catalog[kMenuForm].last_record = static_cast<uint8_t>(r);
     ++records_;
     return r;
   }
@@ -78,13 +79,13 @@ class MenuDefinition : public ::testing::Test {
   int add_line(int page, uint8_t row, uint8_t column, uint8_t kind, uint8_t width,
                const char* label, const std::vector<uint8_t>& value) {
     int m = lines_;
-    start_page(page, m, &line_page_, g_catalog[kMenuForm].page_first_line);
+    start_page(page, m, &line_page_, g_return.catalog[kMenuForm].page_first_line);
     auto slot = std::make_unique<uint8_t[]>(value.size());
     std::memcpy(slot.get(), value.data(), value.size());
-    g_menu_tables.lines[m] = LineRecord{row, column, kind, width, 0, 0, label, slot.get()};
+    g_return.menu_tables.lines[m] = LineRecord{row, column, kind, width, 0, 0, label, slot.get()};
     slots_.push_back(std::move(slot));
-    g_catalog[kMenuForm].page_first_line[page + 1] = static_cast<uint8_t>(m + 1);
-    g_catalog[kMenuForm].last_line = static_cast<uint8_t>(m);
+    g_return.catalog[kMenuForm].page_first_line[page + 1] = static_cast<uint8_t>(m + 1);
+    g_return.catalog[kMenuForm].last_line = static_cast<uint8_t>(m);
     ++lines_;
     return m;
   }
@@ -304,7 +305,7 @@ TEST_F(MenuDefinition, MenuScreenTwelveOfFirstScreensFileShowsTextsPlain) {
   draw_screen(kMenuForm, 12, 0);
   EXPECT_EQ(screen_text(7, 20, 12), "           #");
 
-  std::strcpy(g_store.screens_file_name, "NYSCRN2.S93");
+  std::strcpy(g_return.store.screens_file_name, "NYSCRN2.S93");
   draw_screen(kMenuForm, 12, 0);
   EXPECT_EQ(screen_text(7, 20, 11), "___-__-____");
 }
@@ -314,9 +315,9 @@ TEST_F(MenuDefinition, LineFlagsMarkAttachedAndOverriddenLines) {
   add_line(2, 8, 20, kKindDollar, 6, nullptr, amount(0));
   add_line(2, 9, 20, kKindDollar, 6, nullptr, amount(0));
   add_line(2, 10, 2, kKindDollar, 6, nullptr, amount(0));  // no room for a marker
-  g_store.menu_flags[0] = 5;
-  g_store.menu_flags[1] = kLineOverride | 5;
-  g_store.menu_flags[3] = 1;
+  g_return.store.menu_flags[0] = 5;
+  g_return.store.menu_flags[1] = kLineOverride | 5;
+  g_return.store.menu_flags[3] = 1;
   draw_screen(kMenuForm, 2, 0);
   EXPECT_EQ(screen_char(7, 17), '*');
   EXPECT_EQ(screen_attr(7, 17), kEmphasis);

@@ -19,6 +19,7 @@
 #include "store/catalog.h"
 #include "store/definitions.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "support/fake_console.h"
 #include "support/temp_directory.h"
 #include "ui/entry.h"
@@ -60,16 +61,16 @@ class Entry : public ::testing::Test {
   void SetUp() override {
     install_fake_console(kKeyF1);
 
-    std::memset(&g_menu_tables.records, 0, sizeof g_menu_tables.records);
-    std::memset(&g_menu_tables.lines, 0, sizeof g_menu_tables.lines);
-    std::memset(g_catalog[kMenuForm].page_first_record, 0, 31);
-    std::memset(g_catalog[kMenuForm].page_first_line, 0, 31);
-    std::memset(g_store.menu_flags, 0, sizeof g_store.menu_flags);
+    std::memset(&g_return.menu_tables.records, 0, sizeof g_return.menu_tables.records);
+    std::memset(&g_return.menu_tables.lines, 0, sizeof g_return.menu_tables.lines);
+    std::memset(g_return.catalog[kMenuForm].page_first_record, 0, 31);
+    std::memset(g_return.catalog[kMenuForm].page_first_line, 0, 31);
+    std::memset(g_return.store.menu_flags, 0, sizeof g_return.store.menu_flags);
     std::memset(slots_, 0, sizeof slots_);
-    g_catalog[kMenuForm].last_line = 0;
-    g_catalog[kMenuForm].last_record = 0;
-    g_catalog[kMenuForm].page_count = 0;
-    std::strcpy(g_store.screens_file_name, "NYSCRN1.S93");
+    g_return.catalog[kMenuForm].last_line = 0;
+    g_return.catalog[kMenuForm].last_record = 0;
+    g_return.catalog[kMenuForm].page_count = 0;
+    std::strcpy(g_return.store.screens_file_name, "NYSCRN1.S93");
 
     g_attrs = AttributeSet{0x17, kClear, 0x1F, kValue, 0x1B, kTitle, 0x3F, 0x30, kMenuKey,
                            kKeyLabel, kHighlight};
@@ -97,7 +98,7 @@ class Entry : public ::testing::Test {
   int add_line(int page, uint8_t row, uint8_t column, uint8_t kind, uint8_t width,
                const char* label = nullptr) {
     int m = lines_;
-    FormEntry& entry = g_catalog[kMenuForm];
+    FormEntry& entry = g_return.catalog[kMenuForm];
     if (page != page_) {
       for (int p = page_ + 1; p <= page; ++p) entry.page_first_line[p] = static_cast<uint8_t>(m);
       page_ = page;
@@ -105,7 +106,7 @@ class Entry : public ::testing::Test {
     uint8_t* slot = slots_[m];
     if ((kind & kKindCodeMask) == kKindA) std::memset(slot, ' ', width);
     if ((kind & kKindCodeMask) == kKindB || (kind & kKindCodeMask) == kKindY) slot[0] = ' ';
-    g_menu_tables.lines[m] = LineRecord{row, column, kind, width, 0, 0, label, slot};
+    g_return.menu_tables.lines[m] = LineRecord{row, column, kind, width, 0, 0, label, slot};
     entry.page_first_line[page + 1] = static_cast<uint8_t>(m + 1);
     entry.last_line = static_cast<uint8_t>(m);
     entry.page_count = static_cast<uint8_t>(page);
@@ -117,26 +118,26 @@ class Entry : public ::testing::Test {
   // earlier pages; pages in ascending order).
   void add_record(int page, uint8_t row, uint8_t column, const char* text) {
     int r = records_;
-    FormEntry& entry = g_catalog[kMenuForm];
+    FormEntry& entry = g_return.catalog[kMenuForm];
     if (page != record_page_) {
       for (int p = record_page_ + 1; p <= page; ++p)
         entry.page_first_record[p] = static_cast<uint8_t>(r);
       record_page_ = page;
     }
     std::strcpy(texts_[r], text);
-    g_menu_tables.records[r] = ScreenRecord{row, column, texts_[r]};
+    g_return.menu_tables.records[r] = ScreenRecord{row, column, texts_[r]};
     entry.page_first_record[page + 1] = static_cast<uint8_t>(r + 1);
     entry.last_record = static_cast<uint8_t>(r);
     ++records_;
   }
 
   void set_text(int line, const char* text) {
-    const LineRecord& record = g_menu_tables.lines[line];
+    const LineRecord& record = g_return.menu_tables.lines[line];
     std::memset(slots_[line], ' ', record.width);
     std::memcpy(slots_[line], text, std::strlen(text));
   }
   std::string text(int line) const {
-    return std::string(reinterpret_cast<const char*>(slots_[line]), g_menu_tables.lines[line].width);
+    return std::string(reinterpret_cast<const char*>(slots_[line]), g_return.menu_tables.lines[line].width);
   }
   void set_int32(int line, int32_t value) {
     uint32_t bits = static_cast<uint32_t>(value);
@@ -157,7 +158,7 @@ class Entry : public ::testing::Test {
 
   // The field as the screen shows it.
   static std::string shown(int line) {
-    const LineRecord& record = g_menu_tables.lines[line];
+    const LineRecord& record = g_return.menu_tables.lines[line];
     return screen_text(record.row, record.column, record.width);
   }
 
@@ -368,7 +369,7 @@ TEST_F(Entry, InsertIndicatorFollowsInsertMode) {
 TEST_F(Entry, SupportingFormRefusesEveryEdit) {
   int line = add_line(1, 5, 20, kKindDollar, 9);
   set_int32(line, 123400);
-  g_store.menu_flags[line] = 3;  // copy 3 is attached
+  g_return.store.menu_flags[line] = 3;  // copy 3 is attached
   draw_screen(kMenuForm, 1, 0);
   feed({'5', kKeyBackspace, kKeyDel, kKeyDown});
   EXPECT_EQ(edit_field(line), kKeyDown);
@@ -377,7 +378,7 @@ TEST_F(Entry, SupportingFormRefusesEveryEdit) {
   EXPECT_TRUE(message_seen("Entry not permitted. Supporting form present."));
 
   // An override mark alone does not stop typing.
-  g_store.menu_flags[line] = kLineOverride;
+  g_return.store.menu_flags[line] = kLineOverride;
   feed({'5', kKeyEnter});
   edit_field(line);
   EXPECT_EQ(int32(line), 500);
@@ -690,7 +691,7 @@ class SettingCheck : public Entry, public ::testing::WithParamInterface<SettingC
 
 TEST_P(SettingCheck, AcceptsOrHoldsLine) {
   const SettingCase& c = GetParam();
-  std::strcpy(g_store.screens_file_name, c.screens_file);
+  std::strcpy(g_return.store.screens_file_name, c.screens_file);
   add_line(c.page - 1, 4, 10, kKindA, 2);  // a line of the page before
   int first = -1;
   for (int i = 0; i < c.lines; ++i) {
@@ -785,7 +786,7 @@ const LineTextCase kLineTextCases[] = {
 class LineTextTyping : public Entry, public ::testing::WithParamInterface<LineTextCase> {
  protected:
   std::string slot_bytes(int line) const {
-    const LineRecord& record = g_menu_tables.lines[line];
+    const LineRecord& record = g_return.menu_tables.lines[line];
     return std::string(reinterpret_cast<const char*>(record.value), line_slot_size(record));
   }
 };
@@ -826,7 +827,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineTextTyping, ::testing::ValuesIn(kLineTextCas
 TEST_F(Entry, TypedTextLeavesALineWithACopyAlone) {
   int line = add_line(1, 5, 20, kKindDollar, 9);
   set_int32(line, 4200);
-  g_store.menu_flags[line] = 1;
+  g_return.store.menu_flags[line] = 1;
   int refused_keys = 0;
   EXPECT_EQ(type_line_text(line, "17", 'N', &refused_keys), 1);
   EXPECT_EQ(refused_keys, 2);

@@ -11,6 +11,7 @@
 #include "store/definitions.h"
 #include "store/forms.h"
 #include "store/line_typing.h"
+#include "store/return_in_memory.h"
 #include "support/started_program.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
@@ -36,22 +37,22 @@ TEST_F(LineMark, EqualsTheDrawnMarkOnEveryLineOfEveryShippedForm) {
   int compared = 0;
   int computed_marks = 0;
   for (int form = 0; form < kFormCount; ++form) {
-    if (g_catalog[form].definition_offset == 0) continue;
+    if (g_return.catalog[form].definition_offset == 0) continue;
     ASSERT_EQ(load_form(form), 1) << "form " << form;
     if (form > 3) init_form_data(form);
     ASSERT_EQ(select_form(form), form);
-    int lines = g_catalog[form].last_line + 1;
+    int lines = g_return.catalog[form].last_line + 1;
     if (lines > kMaxLines) lines = kMaxLines;
     uint8_t kept[kMaxLines];
-    std::memcpy(kept, g_active.line_flags, static_cast<size_t>(lines));
-    for (int page = 1; page <= g_catalog[form].page_count && page <= kMaxPages; ++page) {
+    std::memcpy(kept, g_return.active.line_flags, static_cast<size_t>(lines));
+    for (int page = 1; page <= g_return.catalog[form].page_count && page <= kMaxPages; ++page) {
       for (const Flags& flags : kFlagCases) {
         for (int m = 0; m < lines; ++m)
-          if (page_of_line(form, m) == page) g_active.line_flags[m] = flags.value;
+          if (page_of_line(form, m) == page) g_return.active.line_flags[m] = flags.value;
         reset_console_screen();
         draw_screen(form, page, 1);
         for (int m = 0; m < lines; ++m) {
-          const LineRecord& line = g_active.lines[m];
+          const LineRecord& line = g_return.active.lines[m];
           if (page_of_line(form, m) != page || line.column <= 3) continue;
           uint8_t drawn = read_char_at(line.row, line.column - 3);
           EXPECT_EQ(line_mark(form, m), drawn)
@@ -60,7 +61,7 @@ TEST_F(LineMark, EqualsTheDrawnMarkOnEveryLineOfEveryShippedForm) {
           if (flags.value == 0 && drawn == 'C') ++computed_marks;
         }
       }
-      std::memcpy(g_active.line_flags, kept, static_cast<size_t>(lines));
+      std::memcpy(g_return.active.line_flags, kept, static_cast<size_t>(lines));
     }
   }
   // The walk reached the forms' lines, and among them the computed ones.

@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "store/catalog.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "support/fake_console.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
@@ -78,22 +79,22 @@ class Menus : public ::testing::Test {
     install_fake_console();
     g_fake_console.keep_screens = true;
 
-    std::memset(&g_menu_tables.records, 0, sizeof g_menu_tables.records);
-    std::memset(g_catalog[kMenuForm].page_first_record, 0, 31);
-    std::memset(g_catalog[kMenuForm].page_first_line, 0, 31);
-    g_catalog[kMenuForm].last_line = 0;
+    std::memset(&g_return.menu_tables.records, 0, sizeof g_return.menu_tables.records);
+    std::memset(g_return.catalog[kMenuForm].page_first_record, 0, 31);
+    std::memset(g_return.catalog[kMenuForm].page_first_line, 0, 31);
+    g_return.catalog[kMenuForm].last_line = 0;
     int page = -1;
     for (int r = 0; r < kRecords; ++r) {
       const RecordLayout& entry = kDefinition[r];
       std::strcpy(texts_[r], entry.text);
-      g_menu_tables.records[r] = ScreenRecord{entry.place, entry.column, texts_[r]};
+      g_return.menu_tables.records[r] = ScreenRecord{entry.place, entry.column, texts_[r]};
       if (entry.page != page) {
         page = entry.page;
-        g_catalog[kMenuForm].page_first_record[page] = static_cast<uint8_t>(r);
+        g_return.catalog[kMenuForm].page_first_record[page] = static_cast<uint8_t>(r);
       }
-      g_catalog[kMenuForm].page_first_record[page + 1] = static_cast<uint8_t>(r + 1);
+      g_return.catalog[kMenuForm].page_first_record[page + 1] = static_cast<uint8_t>(r + 1);
     }
-    g_catalog[kMenuForm].last_record = kRecords - 1;
+    g_return.catalog[kMenuForm].last_record = kRecords - 1;
 
     g_attrs = AttributeSet{0x17, 0x10, 0x1F, 0x1E, 0x1B, 0x1B, 0x3F, kMenu, kMenuKey, 0x71,
                            kHighlight};
@@ -248,8 +249,8 @@ class Picker : public Menus {
     const char* descriptions[] = {"Other tax credits", "Real property tax credit",
                                   "Resident credit"};
     for (int i = 0; i < 3; ++i) {
-      g_catalog[4 + i].title = titles[i];
-      g_catalog[4 + i].description = descriptions[i];
+      g_return.catalog[4 + i].title = titles[i];
+      g_return.catalog[4 + i].description = descriptions[i];
     }
     clear_pick_marks();
     ASSERT_EQ(set_pick_slot(0, 4, 1), 1);
@@ -262,7 +263,7 @@ class Picker : public Menus {
 };
 
 TEST_F(Picker, SlotsBecomeItemsOfTheirClass) {
-  const ScreenRecord* records = g_menu_tables.records;
+  const ScreenRecord* records = g_return.menu_tables.records;
   EXPECT_STREQ(records[slot_record(0)].text, "IT-201-ATT");
   EXPECT_EQ(records[slot_record(0)].place, kClass3 | kItem | 8);
   EXPECT_EQ(records[slot_record(1)].place, kClass2 | kItem | 8);

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "store/catalog.h"
 #include "store/forms.h"
+#include "store/return_in_memory.h"
 #include "support/fake_console.h"
 #include "ui/menus.h"
 #include "ui/messages.h"
@@ -114,18 +115,18 @@ class QuestionBox : public MessageLine {
  protected:
   void SetUp() override {
     MessageLine::SetUp();
-    std::memset(&g_menu_tables.records, 0, sizeof g_menu_tables.records);
-    std::memset(g_catalog[kMenuForm].page_first_record, 0, 31);
-    std::memset(g_catalog[kMenuForm].page_first_line, 0, 31);
-    std::memset(g_store.menu_flags, 0, sizeof g_store.menu_flags);
-    for (int p = 7; p < 31; ++p) g_catalog[kMenuForm].page_first_record[p] = 2;
-    g_catalog[kMenuForm].page_first_record[6] = 0;
-    g_catalog[kMenuForm].last_record = 1;
-    g_catalog[kMenuForm].last_line = 0;
+    std::memset(&g_return.menu_tables.records, 0, sizeof g_return.menu_tables.records);
+    std::memset(g_return.catalog[kMenuForm].page_first_record, 0, 31);
+    std::memset(g_return.catalog[kMenuForm].page_first_line, 0, 31);
+    std::memset(g_return.store.menu_flags, 0, sizeof g_return.store.menu_flags);
+    for (int p = 7; p < 31; ++p) g_return.catalog[kMenuForm].page_first_record[p] = 2;
+    g_return.catalog[kMenuForm].page_first_record[6] = 0;
+    g_return.catalog[kMenuForm].last_record = 1;
+    g_return.catalog[kMenuForm].last_line = 0;
     std::strcpy(placeholder_, "?");
     std::strcpy(footer_, "F9 / F10");
-    g_menu_tables.records[0] = ScreenRecord{0x80 | 11, 1, placeholder_};
-    g_menu_tables.records[1] = ScreenRecord{0x80 | 12, 36, footer_};
+    g_return.menu_tables.records[0] = ScreenRecord{0x80 | 11, 1, placeholder_};
+    g_return.menu_tables.records[1] = ScreenRecord{0x80 | 12, 36, footer_};
     g_menu_position = 5;
   }
   char placeholder_[2];
@@ -142,7 +143,7 @@ TEST_F(QuestionBox, FortyCharacterQuestionIsCentredInItsBox) {
   EXPECT_EQ(g_screen.cells[8][61].ch, 187);   // row 9, column 62
   EXPECT_EQ(g_screen.cells[12][17].ch, 200);  // row 13, column 18
   EXPECT_EQ(g_screen.cells[12][61].ch, 188);  // row 13, column 62
-  EXPECT_EQ(g_menu_tables.records[0].column, 20);
+  EXPECT_EQ(g_return.menu_tables.records[0].column, 20);
   EXPECT_EQ(screen_text(11, 19, 42), " " + question + " ");
   EXPECT_EQ(attr_at(11, 20), g_attrs.menu);
   EXPECT_EQ(screen_text(12, 36, 8), "F9 / F10");
