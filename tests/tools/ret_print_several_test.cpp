@@ -13,23 +13,14 @@
 
 namespace {
 
-struct PrintRun {
-  int status = -1;
-  std::string err;
-};
-
 // `zi93-ret print DIR FILE... OPTION...` with the files in the program
 // directory.
-PrintRun print(const ProgramDirectory& dir, const std::vector<std::string>& files,
-               const std::vector<std::string>& options) {
+ToolRun print(const ProgramDirectory& dir, const std::vector<std::string>& files,
+              const std::vector<std::string>& options) {
   std::vector<std::string> rest;
   for (size_t i = 1; i < files.size(); ++i) rest.push_back(dir.file(files[i]));
   rest.insert(rest.end(), options.begin(), options.end());
-  const CommandRun run = run_command(ret_command(dir, "print", files.at(0), rest) + " 2>" +
-                                     shell_quoted(dir.file("print-stderr.txt")));
-  PrintRun result{run.status, dir.read_file("print-stderr.txt")};
-  dir.remove("print-stderr.txt");
-  return result;
+  return run_ret_tool(dir, "print", files.at(0), rest);
 }
 
 bool has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
@@ -95,7 +86,7 @@ class RetPrintSeveral : public ::testing::Test {
                    std::string* pdf) const {
     std::vector<std::string> rest = options;
     rest.insert(rest.end(), {"--out", dir_.file("alone.prn"), "--pdf", dir_.file("alone.pdf")});
-    const PrintRun run = print(dir_, {file}, rest);
+    const ToolRun run = print(dir_, {file}, rest);
     ASSERT_EQ(run.status, 0) << file << ": " << run.err;
     *bytes = dir_.read_file("alone.prn");
     *pdf = dir_.read_file("alone.pdf");
@@ -127,7 +118,7 @@ TEST_F(RetPrintSeveral, EachReturnPrintsAsInARunOfItsOwn) {
       if (reversed) order.assign(files_.rbegin(), files_.rend());
       std::vector<std::string> rest = options;
       rest.insert(rest.end(), folders.begin(), folders.end());
-      const PrintRun run = print(dir_, order, rest);
+      const ToolRun run = print(dir_, order, rest);
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(run.err, "");
       for (size_t i = 0; i < files_.size(); ++i) {
@@ -154,7 +145,7 @@ TEST_F(RetPrintSeveral, AFailingReturnLeavesTheOthersPrinted) {
   print_alone("BARE.NY3", {}, &bare, &bare_pdf);
   dir_.write_file("DAMAGED.NY3", "not a saved return at all");
   dir_.write_file("prn/DAMAGED.prn", "earlier bytes");
-  const PrintRun run = print(dir_, {"FULL.NY3", "MISSING.NY3", "DAMAGED.NY3", "BARE.NY3"},
+  const ToolRun run = print(dir_, {"FULL.NY3", "MISSING.NY3", "DAMAGED.NY3", "BARE.NY3"},
                              {"--out-dir", dir_.file("prn"), "--pdf-dir", dir_.file("pdf")});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(has(run.err, "MISSING.NY3: no such file")) << run.err;
@@ -218,7 +209,7 @@ TEST_F(RetPrintSeveral, AFullDiskLeavesEachOutputWholeOrAsItWas) {
     SCOPED_TRACE(writes);
     ASSERT_LT(writes, 100000);
     for (const std::string& output : outputs) dir_.write_file(output, "earlier");
-    const PrintRun run = print(dir_, order,
+    const ToolRun run = print(dir_, order,
                                {"--out-dir", dir_.file("prn"), "--pdf-dir", dir_.file("pdf"), "--writes-left",
                                 std::to_string(writes)});
     EXPECT_EQ(leftover_temporaries(dir_.file("prn")), 0);
