@@ -40,16 +40,16 @@ const MadeReturn kReturns[] = {
       {"form": 17, "number": 1, "parent": {"form": 1, "number": 1, "line": "income_line_1"}, "lines": [
         {"name": "item_1_description", "value": "ACME CORP"}, {"name": "item_1_amount", "value": 30000.25},
         {"name": "item_2_description", "value": "SMITH & SON"}, {"name": "item_2_amount", "value": 12000}]},
-      {"form": 12, "number": 1, "parent": {"form": 1, "number": 1, "line": "nyc_earnings_tax"},
-       "lines": [{"name": "nyc_e_code", "value": "1"}, {"name": "nyc_e_wages", "value": 10}]},
-      {"form": 12, "number": 2, "parent": {"form": 1, "number": 1, "line": "nyc_earnings_tax"},
-       "lines": [{"name": "nyc_e_code", "value": "2"}, {"name": "nyc_e_wages", "value": 5}]},
       {"form": 5, "number": 1, "parent": {"form": 1, "number": 1, "line": "other_credits"},
-       "lines": [{"name": "f5_credit_2", "value": 7.25}]},
-      {"form": 4, "number": 1, "parent": {"form": 5, "number": 1, "line": "f5_investment_credit"}, "lines": []},
+       "lines": [{"name": "f5_credit_2", "value": 55}]},
       {"form": 17, "number": 2, "parent": {"form": 5, "number": 1, "line": "f5_credit_6"}, "lines": [
-        {"name": "item_1_description", "value": "CREDIT"}, {"name": "item_1_amount", "value": 3.5},
-        {"name": "item_2_description", "value": "MORE"}, {"name": "item_2_amount", "value": 1}]}]})"},
+        {"name": "item_1_description", "value": "SOLAR"}, {"name": "item_1_amount", "value": 40},
+        {"name": "item_2_description", "value": "OTHER"}, {"name": "item_2_amount", "value": 2.5}]},
+      {"form": 4, "number": 1, "parent": {"form": 5, "number": 1, "line": "f5_investment_credit"}, "lines": []},
+      {"form": 12, "number": 1, "parent": {"form": 1, "number": 1, "line": "nyc_earnings_tax"},
+       "lines": [{"name": "nyc_e_code", "value": "1"}, {"name": "nyc_e_wages", "value": 2500}]},
+      {"form": 12, "number": 2, "parent": {"form": 1, "number": 1, "line": "nyc_earnings_tax"},
+       "lines": [{"name": "nyc_e_code", "value": "2"}, {"name": "nyc_e_wages", "value": 800}]}]})"},
     {"SHORT.NY3", R"({"description": "Short with a statement", "form": 2, "copies": [
       {"form": 2, "number": 1, "lines": [{"name": "taxpayer_last_name", "value": "SHORT"}]},
       {"form": 17, "number": 1, "parent": {"form": 2, "number": 1, "line": "short_income_1"}, "lines": [
