@@ -504,7 +504,8 @@ int folder_outputs(const PrintRequest& request, const char* given, const char* o
 // The program's state as its start left it. Every return of a run prints
 // from it, so that its outputs are those of a run of its own: the settings
 // and the driver's codes as read (the print sets its modes and printer in
-// them), the print job and the print engine, and a work file of its own.
+// them), the print job whole (its engine, output, marks and names), and a
+// work file of its own.
 struct StartState {
   Settings settings;
   ControlCodes codes;
@@ -522,7 +523,6 @@ int return_to_start(const StartState& start) {
   g_settings = start.settings;
   g_control_codes = start.codes;
   g_print_job = start.job;
-  reset_print_engine();
   clear_report(&g_report);
   // The start ends with the menu form in memory.
   load_form(kMenuForm);
