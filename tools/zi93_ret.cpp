@@ -7,6 +7,7 @@
 //   zi93-ret show [--recalc] [--json] PROGRAM_DIR FILE.NY3
 //   zi93-ret print PROGRAM_DIR FILE.NY3 [--mode 1|2|3|4] [--other-mode 1|2|3]
 //                  [--printer 1..6] [--out FILE] [--pdf FILE.pdf] [--writes-left N]
+//   zi93-ret print PROGRAM_DIR FILE.NY3... [options] [--out-dir DIR] [--pdf-dir DIR]
 //   zi93-ret import PROGRAM_DIR FILE.NY3 FEDERAL.R93
 //   zi93-ret batch PROGRAM_DIR IN.csv [--form 1|2|3] [--lines NAME,...]
 //
@@ -45,10 +46,19 @@
 // disk, and a print that fails leaves whatever was there before as it was.
 // Laser mode needs a printer of the HP family; a laser form file found
 // nowhere is reported once the return has printed, and fails the run.
-// --writes-left N lets only the first N file writes of the print go through,
-// as on a disk that fills up then (a test hook). The exit status is 0 on success, 1 when the program refused
+// With --out-dir or --pdf-dir it prints each return named, one after the
+// other in the one run, to DIR/NAME.prn and DIR/NAME.pdf (NAME.NY3's NAME),
+// each written whole, every return from the state the start left, so that
+// its outputs are those of a run of its own; a return that cannot be found,
+// loaded or printed has its message on stderr, led by its file, the others
+// print, and the run fails.
+// --writes-left N lets only the first N file writes of the print (of all
+// the prints of the run) go through, as on a disk that fills up then (a
+// test hook). The exit status is 0 on success, 1 when the program refused
 // (its message is printed, on stderr for `new` and `set`), 2 for a bad
 // command line.
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -104,6 +114,7 @@ int usage() {
       "       zi93-ret show [--recalc] [--json] PROGRAM_DIR FILE.NY3\n"
       "       zi93-ret print PROGRAM_DIR FILE.NY3 [--mode 1|2|3|4] [--other-mode 1|2|3]\n"
       "                      [--printer 1..6] [--out FILE] [--pdf FILE.pdf] [--writes-left N]\n"
+      "       zi93-ret print PROGRAM_DIR FILE.NY3... [options] [--out-dir DIR] [--pdf-dir DIR]\n"
       "       zi93-ret import PROGRAM_DIR FILE.NY3 FEDERAL.R93\n"
       "       zi93-ret batch PROGRAM_DIR IN.csv [--form 1|2|3] [--lines NAME,...]\n",
       stderr);
@@ -306,12 +317,21 @@ struct PrintRequest {
   char printer = 0;
   const char* out = nullptr;
   const char* pdf = nullptr;  // the printed pages drawn as a PDF file
+  const char* out_dir = nullptr;  // several returns: NAME.prn each
+  const char* pdf_dir = nullptr;  // several returns: NAME.pdf each
   int writes_left = -1;       // the test hook's allowance; -1 = no limit
+  std::vector<const char*> returns;  // the return files, as given
 };
 
-// The options of `print` after its two paths. 1/0.
+// The return files and options of `print` after the program directory: a
+// word that is not an option is a return file. 1/0.
 int parse_print_options(int argc, char** argv, int first, PrintRequest* request) {
   for (int i = first; i < argc; i += 2) {
+    if (std::strncmp(argv[i], "--", 2) != 0) {
+      request->returns.push_back(argv[i]);
+      --i;
+      continue;
+    }
     if (i + 1 >= argc) return 0;
     const std::string option = argv[i];
     const char* value = argv[i + 1];
@@ -321,6 +341,8 @@ int parse_print_options(int argc, char** argv, int first, PrintRequest* request)
     else if (option == "--printer" && c >= '1' && c <= '6') request->printer = c;
     else if (option == "--out" && value[0]) request->out = value;
     else if (option == "--pdf" && value[0]) request->pdf = value;
+    else if (option == "--out-dir" && value[0]) request->out_dir = value;
+    else if (option == "--pdf-dir" && value[0]) request->pdf_dir = value;
     else if (option == "--writes-left" && value[0] >= '0' && value[0] <= '9') request->writes_left = std::atoi(value);
     else return 0;
   }
@@ -364,27 +386,39 @@ int draw_printed_pdf(DosFile* raw, DosFile* pdf) {
                        sink_to_dos_file, pdf) > 0;
 }
 
-// Prints to the outputs asked for: out_host and pdf_host ("" = not asked)
-// are written whole and take their names only once the job is done and
-// both are written in full; without out_host the printed bytes go to
-// standard output, or, for the PDF alone, to a scratch file. 1, or 0 after
-// the program's message, or after a message of its own with *reported set.
-int print_to_outputs(const PrintRequest& request, const char* out_host, const char* pdf_host,
-                     bool* reported) {
-  g_dos_writes_left = request.writes_left;
+// Where one return's print goes: host paths ("" = not asked) and the
+// names the messages give them.
+struct PrintOutputs {
+  char out_host[PATH_MAX] = "";
+  char pdf_host[PATH_MAX] = "";
+  std::string out_shown;
+  std::string pdf_shown;
+};
+
+// Prints to the outputs asked for: out_host and pdf_host are written whole
+// and take their names only once the job is done and both are written in
+// full; without out_host the printed bytes go to standard output, or, for
+// the PDF alone, to a scratch file. What is left of the test hook's
+// allowance is kept in the request for the next return. 1, or 0 after the
+// program's message, or after a message of its own (each led by label)
+// with *reported set.
+int print_to_outputs(PrintRequest* request, const PrintOutputs& outputs, const char* label, bool* reported) {
+  const char* out_host = outputs.out_host;
+  const char* pdf_host = outputs.pdf_host;
+  g_dos_writes_left = request->writes_left;
   DosFile* out = nullptr;
   if (out_host[0]) out = host_create_whole(out_host);
   else if (pdf_host[0]) out = dos_open_scratch();
   const char* failed_output = nullptr;
   if (out) map_printer_port_to_file(1, out);
-  else if (out_host[0] || pdf_host[0]) failed_output = out_host[0] ? request.out : "the printed bytes";
+  else if (out_host[0] || pdf_host[0]) failed_output = out_host[0] ? outputs.out_shown.c_str() : "the printed bytes";
   else map_printer_port(1, "/dev/stdout");
-  int ok = !failed_output && print_as_menu_does(request);
+  int ok = !failed_output && print_as_menu_does(*request);
   map_printer_port(1, nullptr);
   // Every page went out, but some without their laser form: a failed run,
   // whose output does not take its name.
   if (ok && g_print_job.missing_laser_forms.count > 0) {
-    std::fprintf(stderr, "zi93-ret: Error with %s: %s\n", g_print_job.missing_laser_forms.first,
+    std::fprintf(stderr, "zi93-ret: %sError with %s: %s\n", label, g_print_job.missing_laser_forms.first,
                  message_entry(kMsgLaserNotInstalled) + 1);
     *reported = true;
     ok = 0;
@@ -392,26 +426,144 @@ int print_to_outputs(const PrintRequest& request, const char* out_host, const ch
   DosFile* pdf = nullptr;
   if (ok && pdf_host[0]) {
     pdf = host_create_whole(pdf_host);
-    if (!pdf || !draw_printed_pdf(out, pdf)) failed_output = request.pdf;
+    if (!pdf || !draw_printed_pdf(out, pdf)) failed_output = outputs.pdf_shown.c_str();
   }
   if (ok && !failed_output && out_host[0]) {
-    if (!dos_commit_whole(out)) failed_output = request.out;
+    if (!dos_commit_whole(out)) failed_output = outputs.out_shown.c_str();
     out = nullptr;
   }
   if (ok && !failed_output && pdf) {
-    if (!dos_commit_whole(pdf)) failed_output = request.pdf;
+    if (!dos_commit_whole(pdf)) failed_output = outputs.pdf_shown.c_str();
     pdf = nullptr;
   }
   // What did not take its name goes.
   if (out) dos_close(out);
   if (pdf) dos_close(pdf);
+  request->writes_left = g_dos_writes_left;
   g_dos_writes_left = -1;
   if (failed_output) {
-    std::fprintf(stderr, "zi93-ret: cannot write %s\n", failed_output);
+    std::fprintf(stderr, "zi93-ret: %scannot write %s\n", label, failed_output);
     *reported = true;
     return 0;
   }
   return ok;
+}
+
+// The name a return's outputs take in the folders: its file's own name
+// without the extension, as given.
+std::string output_stem(const char* given) {
+  std::string name = given;
+  name.erase(0, name.rfind('/') + 1);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The folders of a print of several returns, resolved, and every return's
+// outputs of a name of its own: two returns that would print to the same
+// file are refused before anything runs. 1, or 0 after the message.
+int check_print_folders(const PrintRequest& request, char* out_folder, char* pdf_folder) {
+  for (const char* folder : {request.out_dir, request.pdf_dir}) {
+    char* resolved = folder == request.out_dir ? out_folder : pdf_folder;
+    struct stat info;
+    if (folder && (!realpath(folder, resolved) || stat(resolved, &info) != 0 || !S_ISDIR(info.st_mode))) {
+      std::fprintf(stderr, "zi93-ret: no folder %s\n", folder);
+      return 0;
+    }
+  }
+  for (size_t i = 0; i < request.returns.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      // Told apart by case alone, they are one DOS name.
+      if (strcasecmp(output_stem(request.returns[i]).c_str(), output_stem(request.returns[j]).c_str()) == 0) {
+        std::fprintf(stderr, "zi93-ret: %s and %s would print to the same file\n", request.returns[j],
+                     request.returns[i]);
+        return 0;
+      }
+    }
+  }
+  return 1;
+}
+
+// The outputs of the return given as `given` in the folders asked for
+// ("" = not asked). 1, or 0 when a path would be too long.
+int folder_outputs(const PrintRequest& request, const char* given, const char* out_folder,
+                   const char* pdf_folder, PrintOutputs* outputs) {
+  const std::string stem = output_stem(given);
+  for (const char* folder : {out_folder, pdf_folder}) {
+    if (!folder[0]) continue;
+    const bool out = folder == out_folder;
+    const char* extension = out ? ".prn" : ".pdf";
+    const int n = std::snprintf(out ? outputs->out_host : outputs->pdf_host, PATH_MAX, "%s/%s%s",
+                                std::strcmp(folder, "/") == 0 ? "" : folder, stem.c_str(), extension);
+    if (n <= 0 || n >= PATH_MAX) return 0;
+    (out ? outputs->out_shown : outputs->pdf_shown) =
+        std::string(out ? request.out_dir : request.pdf_dir) + "/" + stem + extension;
+  }
+  return 1;
+}
+
+// The program's state as its start left it. Every return of a run prints
+// from it, so that its outputs are those of a run of its own: the settings
+// and the driver's codes as read (the print sets its modes and printer in
+// them), the print job whole (its engine, output, marks and names), and a
+// work file of its own.
+struct StartState {
+  Settings settings;
+  ControlCodes codes;
+  PrintJob job;
+  WorkFile work_file;
+};
+
+// Back to the start's state before the next return; 0 when no new work
+// file could be had.
+int return_to_start(const StartState& start) {
+  reset_return();
+  dos_close(g_return.work_file.file);
+  g_return.work_file = start.work_file;
+  g_return.work_file.file = dos_open_scratch();
+  g_settings = start.settings;
+  g_control_codes = start.codes;
+  g_print_job = start.job;
+  clear_report(&g_report);
+  // The start ends with the menu form in memory.
+  load_form(kMenuForm);
+  return g_return.work_file.file != nullptr;
+}
+
+// Prints each return to its outputs in the folders (found holds each
+// return's resolved path, "" when it is not there), one after the other in
+// one run. A return that cannot be found, loaded or printed has its message
+// on stderr, led by its file, and leaves its outputs as they were; the
+// others print. 0 when every return printed, else 1.
+int print_several(PrintRequest* request, const std::vector<std::string>& found, const char* out_folder,
+                  const char* pdf_folder) {
+  const StartState start{g_settings, g_control_codes, g_print_job, g_return.work_file};
+  int status = 0;
+  for (size_t i = 0; i < found.size(); ++i) {
+    const char* given = request->returns[i];
+    const std::string label = std::string(given) + ": ";
+    bool reported = true;
+    char directory[kDirectoryWidth + 1];
+    char name[kDosPathMax];
+    PrintOutputs outputs;
+    if (found[i].empty()) {
+      std::fprintf(stderr, "zi93-ret: %sno such file\n", label.c_str());
+    } else if (!split_return_path(found[i].c_str(), directory, name)) {
+      std::fprintf(stderr, "zi93-ret: %sis not a DOS name NAME.NY3\n", label.c_str());
+    } else if (!folder_outputs(*request, given, out_folder, pdf_folder, &outputs)) {
+      std::fprintf(stderr, "zi93-ret: %sits output's name is too long\n", label.c_str());
+    } else if (i > 0 && !return_to_start(start)) {
+      std::fprintf(stderr, "zi93-ret: %sno room for the work file\n", label.c_str());
+    } else {
+      reported = false;
+      reset_return();
+      copy_text(g_settings.data_dir, directory, kDirectoryWidth);
+      if (load_as_menu_does(directory, name) && print_to_outputs(request, outputs, label.c_str(), &reported))
+        continue;
+    }
+    if (!reported) std::fprintf(stderr, "zi93-ret: %s%s\n", label.c_str(), message_line().c_str());
+    status = 1;
+  }
+  return status;
 }
 
 }  // namespace
@@ -450,7 +602,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   } else if (command == "print") {
-    if (argc < 4 || !parse_print_options(argc, argv, 4, &print_request)) return usage();
+    if (!parse_print_options(argc, argv, 3, &print_request) || print_request.returns.empty()) return usage();
+    // Several returns print each to its own file in the folders given;
+    // --out and --pdf name the output of a single return.
+    const bool to_folders = print_request.out_dir || print_request.pdf_dir;
+    if ((to_folders || print_request.returns.size() > 1) &&
+        (print_request.out || print_request.pdf || !to_folders))
+      return usage();
   } else if (command == "import") {
     if (argc != 5) return usage();
   } else if (command == "batch") {
@@ -470,10 +628,12 @@ int main(int argc, char** argv) {
     return usage();
   }
 
+  const bool several = command == "print" && (print_request.out_dir || print_request.pdf_dir);
   char program_dir[PATH_MAX];
   char return_file[PATH_MAX];
-  bool file_found = command == "new" ? resolve_file(argv[first + 1], return_file)
-                                     : realpath(argv[first + 1], return_file) != nullptr;
+  // Several returns are each found or not as the run comes to it.
+  bool file_found = several || (command == "new" ? resolve_file(argv[first + 1], return_file)
+                                                 : realpath(argv[first + 1], return_file) != nullptr);
   char host_federal[PATH_MAX] = "";
   if (command == "import" && !realpath(argv[4], host_federal)) file_found = false;
   if (!realpath(argv[first], program_dir) || !file_found) {
@@ -481,12 +641,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The printed outputs, in a folder that must be there.
-  char out_host[PATH_MAX] = "";
-  char pdf_host[PATH_MAX] = "";
+  PrintOutputs single_outputs;
   for (const char* path : {print_request.out, print_request.pdf}) {
-    if (path && !absolute_output_path(path, path == print_request.out ? out_host : pdf_host)) {
+    const bool out = path == print_request.out;
+    if (path && !absolute_output_path(path, out ? single_outputs.out_host : single_outputs.pdf_host)) {
       std::fprintf(stderr, "zi93-ret: cannot write %s\n", path);
       return 2;
+    }
+    if (path) (out ? single_outputs.out_shown : single_outputs.pdf_shown) = path;
+  }
+  std::vector<std::string> found_returns;
+  char out_folder[PATH_MAX] = "";
+  char pdf_folder[PATH_MAX] = "";
+  if (several) {
+    if (!check_print_folders(print_request, out_folder, pdf_folder)) return 2;
+    for (const char* given : print_request.returns) {
+      char found[PATH_MAX];
+      found_returns.push_back(realpath(given, found) ? found : "");
     }
   }
   if (chdir(program_dir) != 0) {
@@ -504,7 +675,7 @@ int main(int argc, char** argv) {
   char directory[kDirectoryWidth + 1];
   char name[kDosPathMax];
   char dos_program[kDosPathMax];
-  if ((command != "batch" && !split_return_path(return_file, directory, name)) ||
+  if ((command != "batch" && !several && !split_return_path(return_file, directory, name)) ||
       !host_to_dos_path(program_dir, dos_program, kDosPathMax - 10)) {
     std::fprintf(stderr, "zi93-ret: %s is not a DOS name NAME.NY3\n", argv[first + 1]);
     return 2;
@@ -538,6 +709,11 @@ int main(int argc, char** argv) {
     dos_close_all();
     return batch_status;
   }
+  if (several) {
+    const int status = print_several(&print_request, found_returns, out_folder, pdf_folder);
+    dos_close_all();
+    return status;
+  }
   int status = 1;
   bool reported = false;
   reset_return();
@@ -554,7 +730,7 @@ int main(int argc, char** argv) {
   } else {
     if (load_as_menu_does(directory, name)) {
       if (command == "print") {
-        if (print_to_outputs(print_request, out_host, pdf_host, &reported)) status = 0;
+        if (print_to_outputs(&print_request, single_outputs, "", &reported)) status = 0;
       } else if (command == "import") {
         int refused = transfer_prime_file(federal_file, nullptr);
         if (refused != 0) report_message(&g_report, static_cast<MessageCode>(refused));

@@ -3,6 +3,7 @@
 // other station, which may read and view the return but not change it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,12 @@ TEST_F(HeldReturn, ZiRetChangesNothingInUseAndReadsIt) {
   RetRun printed = run_ret(dir_, "print", "HELD.NY3", {"--out", dir_.file("HELD.PRN")});
   EXPECT_EQ(printed.status, 0) << printed.err;
   EXPECT_TRUE(has(dir_.read_file("HELD.PRN"), "JOHN"));
+  // So among other returns of one run, the same bytes.
+  ASSERT_EQ(run_ret(dir_, "new", "OTHER.NY3", {"2"}).status, 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir_.file("printed")));
+  RetRun several = run_ret(dir_, "print", "OTHER.NY3", {dir_.file("HELD.NY3"), "--out-dir", dir_.file("printed")});
+  EXPECT_EQ(several.status, 0) << several.err;
+  EXPECT_EQ(dir_.read_file("printed/HELD.prn"), dir_.read_file("HELD.PRN"));
   expect_unchanged("show and print");
 
   held.release();
