@@ -210,27 +210,30 @@ int draw_page(const RenderedPage* page, void* context) {
   int style = -1;
   float cell = 0.0f;
   float height = 0.0f;
-  for (int i = 0; i <= page->glyph_count; ++i) {
-    const RenderGlyph* glyph = i < page->glyph_count ? &page->glyphs[i] : nullptr;
-    int changes = !glyph || glyph->style != style || glyph->cell_width != cell || glyph->height != height;
-    if (run_length > 0 && (changes || run_length == kRun)) {
-      cairo_show_glyphs(cr, run, run_length);
+  const unsigned long* numbers = nullptr;  // of the style being drawn
+  const RenderGlyph* end = page->glyphs + page->glyph_count;
+  for (const RenderGlyph* glyph = page->glyphs; glyph != end; ++glyph) {
+    if (glyph->style != style || glyph->cell_width != cell || glyph->height != height) {
+      if (run_length > 0) cairo_show_glyphs(cr, run, run_length);
       run_length = 0;
-    }
-    if (!glyph) break;
-    if (changes) {
       style = glyph->style;
       cell = glyph->cell_width;
       height = glyph->height;
       select_style(job, style);
       set_font_size(cr, cell, height);
-      // A new face has glyph numbers of its own only by style; sizes share them.
+      // Glyph numbers belong to the face, which only the style chooses.
+      numbers = job->glyph_index[style & 3];
+    } else if (run_length == kRun) {
+      cairo_show_glyphs(cr, run, run_length);
+      run_length = 0;
     }
-    run[run_length].index = glyph_of(job, style, glyph->ch);
-    run[run_length].x = glyph->x;
-    run[run_length].y = glyph->y;
-    ++run_length;
+    unsigned long number = numbers[glyph->ch];
+    cairo_glyph_t& drawn = run[run_length++];
+    drawn.index = number ? number - 1 : glyph_of(job, style, glyph->ch);
+    drawn.x = glyph->x;
+    drawn.y = glyph->y;
   }
+  if (run_length > 0) cairo_show_glyphs(cr, run, run_length);
   cairo_show_page(cr);
   ++job->pages;
   return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
