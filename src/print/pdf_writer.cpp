@@ -13,6 +13,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include <unistd.h>
 
 #include <cstdio>
@@ -85,15 +86,30 @@ void find_font_files() {
   }
 }
 
+// The font drivers that a TrueType file never needs. FreeType finds the
+// module that reads a face's tables by name, among all its modules in the
+// order they were added, each time cairo reads a table (several times for
+// every glyph it embeds); these drivers come before that module.
+constexpr const char* kUnusedDrivers[] = {"type1", "cff", "t1cid", "pfr", "type42",
+                                          "winfonts", "pcf", "bdf"};
+
+int open_library() {
+  if (g_font_library.library) return 1;
+  if (FT_Init_FreeType(&g_font_library.library) != 0) {
+    g_font_library.library = nullptr;
+    return 0;
+  }
+  for (const char* name : kUnusedDrivers)
+    if (FT_Module module = FT_Get_Module(g_font_library.library, name))
+      FT_Remove_Module(g_font_library.library, module);
+  return 1;
+}
+
 // The style's face opened from its file, or null when there is none.
-cairo_font_face_t* open_face(int style) {
+cairo_font_face_t* open_face(int style, FT_Face* opened) {
   if (!g_pdf_font_files.searched) find_font_files();
   const char* path = g_pdf_font_files.paths[style];
-  if (!path[0]) return nullptr;
-  if (!g_font_library.library && FT_Init_FreeType(&g_font_library.library) != 0) {
-    g_font_library.library = nullptr;
-    return nullptr;
-  }
+  if (!path[0] || !open_library()) return nullptr;
   FT_Face face = nullptr;
   if (FT_New_Face(g_font_library.library, path, 0, &face) != 0) {
     if (g_font_library.open_faces == 0) {
@@ -109,6 +125,7 @@ cairo_font_face_t* open_face(int style) {
     close_face(face);
     return nullptr;
   }
+  *opened = face;
   return font;
 }
 
@@ -117,6 +134,7 @@ struct PdfJob {
   int pages;
   // The faces opened from their files, per style; null = fontconfig's.
   cairo_font_face_t* faces[4];
+  FT_Face ft_faces[4];  // of the faces opened from their files
   int faces_tried[4];
   // Glyph numbers of the font per style and character; 0 = not looked up,
   // the glyph number + 1 otherwise.
@@ -127,7 +145,7 @@ void select_style(PdfJob* job, int style) {
   style &= 3;
   if (!job->faces_tried[style]) {
     job->faces_tried[style] = 1;
-    job->faces[style] = open_face(style);
+    job->faces[style] = open_face(style, &job->ft_faces[style]);
   }
   if (job->faces[style]) {
     cairo_set_font_face(job->cr, job->faces[style]);
@@ -138,9 +156,24 @@ void select_style(PdfJob* job, int style) {
                          (style & kStyleBold) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
 }
 
+// The Unicode character of a code page 437 byte (its glyph's UTF-8 is at
+// most three bytes long).
+unsigned long unicode_of(uint8_t ch) {
+  const auto* utf8 = reinterpret_cast<const unsigned char*>(cp437_to_utf8(ch));
+  if (utf8[0] < 0x80) return utf8[0];
+  if (utf8[0] < 0xe0) return (utf8[0] & 0x1fu) << 6 | (utf8[1] & 0x3fu);
+  return (utf8[0] & 0x0fu) << 12 | (utf8[1] & 0x3fu) << 6 | (utf8[2] & 0x3fu);
+}
+
 unsigned long glyph_of(PdfJob* job, int style, uint8_t ch) {
   unsigned long& slot = job->glyph_index[style & 3][ch];
   if (slot) return slot - 1;
+  // A face opened from its file is asked directly, as cairo would ask it.
+  if (FT_Face face = job->ft_faces[style & 3]) {
+    unsigned long index = FT_Get_Char_Index(face, unicode_of(ch));
+    slot = index + 1;
+    return index;
+  }
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
   const char* text = cp437_to_utf8(ch);
@@ -177,27 +210,30 @@ int draw_page(const RenderedPage* page, void* context) {
   int style = -1;
   float cell = 0.0f;
   float height = 0.0f;
-  for (int i = 0; i <= page->glyph_count; ++i) {
-    const RenderGlyph* glyph = i < page->glyph_count ? &page->glyphs[i] : nullptr;
-    int changes = !glyph || glyph->style != style || glyph->cell_width != cell || glyph->height != height;
-    if (run_length > 0 && (changes || run_length == kRun)) {
-      cairo_show_glyphs(cr, run, run_length);
+  const unsigned long* numbers = nullptr;  // of the style being drawn
+  const RenderGlyph* end = page->glyphs + page->glyph_count;
+  for (const RenderGlyph* glyph = page->glyphs; glyph != end; ++glyph) {
+    if (glyph->style != style || glyph->cell_width != cell || glyph->height != height) {
+      if (run_length > 0) cairo_show_glyphs(cr, run, run_length);
       run_length = 0;
-    }
-    if (!glyph) break;
-    if (changes) {
       style = glyph->style;
       cell = glyph->cell_width;
       height = glyph->height;
       select_style(job, style);
       set_font_size(cr, cell, height);
-      // A new face has glyph numbers of its own only by style; sizes share them.
+      // Glyph numbers belong to the face, which only the style chooses.
+      numbers = job->glyph_index[style & 3];
+    } else if (run_length == kRun) {
+      cairo_show_glyphs(cr, run, run_length);
+      run_length = 0;
     }
-    run[run_length].index = glyph_of(job, style, glyph->ch);
-    run[run_length].x = glyph->x;
-    run[run_length].y = glyph->y;
-    ++run_length;
+    unsigned long number = numbers[glyph->ch];
+    cairo_glyph_t& drawn = run[run_length++];
+    drawn.index = number ? number - 1 : glyph_of(job, style, glyph->ch);
+    drawn.x = glyph->x;
+    drawn.y = glyph->y;
   }
+  if (run_length > 0) cairo_show_glyphs(cr, run, run_length);
   cairo_show_page(cr);
   ++job->pages;
   return cairo_status(cr) == CAIRO_STATUS_SUCCESS;

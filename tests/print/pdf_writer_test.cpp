@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -106,6 +107,67 @@ TEST_F(PdfWriterTest, DraftTextPagesAndValidity) {
   ASSERT_EQ(draw_to_file(job, kFamilyEpson9, again),
             2);
   EXPECT_EQ(pdf_test_read(pdf), pdf_test_read(again));
+}
+
+// Words far apart on a line, a bold one between them and one in 17 pitch
+// after them, and blank lines: each word starts at the left end of its
+// own cell, however far it is from the one before and whatever was drawn
+// in another font on the way.
+TEST_F(PdfWriterTest, WordsAcrossBlankRegionsKeepTheirCells) {
+  struct Word {
+    int line;
+    int column;  // from 0, in 10-pitch cells unless condensed
+    std::string text;
+    bool bold;
+    bool condensed;
+  };
+  const Word words[] = {
+      {0, 0, "FIRST", false, false},  {0, 30, "FAR", false, false},
+      {0, 41, "BOLD", true, false},   {0, 47, "NEAR", false, false},
+      {0, 79, "EDGE", false, false},  {1, 3, "SECOND", false, false},
+      {4, 60, "ALONE", false, false}, {5, 5, "LEFT", false, false},
+      {5, 20, "TINY", false, true},   {5, 40, "BACK", true, false},
+  };
+  std::string job = "\x1b@";
+  int line = 0;
+  for (const Word& word : words) {
+    for (; line < word.line; ++line) job += "\r\n";
+    // An absolute position in 1/60 inch from the left margin.
+    int at = word.condensed ? word.column * 60 * 10 / 171 : word.column * 6;
+    job += "\r\x1b$" + std::string(1, static_cast<char>(at % 256)) +
+           std::string(1, static_cast<char>(at / 256));
+    if (word.condensed) job += "\x0f";
+    if (word.bold) job += "\x1b" "E";
+    job += word.text;
+    if (word.bold) job += "\x1b" "F";
+    if (word.condensed) job += "\x12";
+  }
+  job += "\r\n\f";
+  std::string pdf = dir_ + "/columns.pdf";
+  ASSERT_EQ(draw_to_file(job, kFamilyEpson9, pdf), 1);
+
+  // Every word read back where it was put, to a hundredth of a point.
+  std::istringstream boxes(pdf_test_run("pdftotext -q -bbox '" + pdf + "' -"));
+  std::string row;
+  std::map<std::string, double> found;  // each word's left end
+  while (std::getline(boxes, row)) {
+    size_t x = row.find("xMin=\"");
+    size_t text = row.find('>');
+    if (row.find("<word") == std::string::npos || x == std::string::npos) continue;
+    found[row.substr(text + 1, row.find('<', text) - text - 1)] = std::atof(row.c_str() + x + 6);
+  }
+  ASSERT_EQ(found.size(), std::size(words));
+  for (const Word& word : words) {
+    double at = word.condensed ? (word.column * 60 * 10 / 171) * 1.2 : word.column * 7.2;
+    ASSERT_EQ(found.count(word.text), 1u) << word.text;
+    EXPECT_NEAR(found[word.text], 18.0 + at, 0.01) << word.text;
+  }
+  // And in the text layer, by 10-pitch cells.
+  const std::string lines =
+      "FIRST                         FAR        BOLD  NEAR                            EDGE\n"
+      "   SECOND\n\n\n"
+      "                                                            ALONE\n";
+  EXPECT_EQ(pdf_test_text(pdf, 1).substr(0, lines.size()), lines);
 }
 
 TEST_F(PdfWriterTest, AnEmptyJobStillOpensAndAFailedWriteFailsTheJob) {
