@@ -202,20 +202,8 @@ void forget_start_notice() { clear_report(&g_report); }
 // be read (the catalog or the menu form), since the message alone does not
 // say which one to put back.
 [[noreturn]] void end_at_start(MessageCode code) {
-  const DataFileTrouble& trouble = g_data_file_trouble;
-  const char* message = message_entry(code);
-  message = message[0] != '\0' ? message + 1 : message;
   char note[kDosPathMax * 4 + 160];
-  if (code != kMsgProgramDisk || trouble.name[0] == '\0') {
-    std::snprintf(note, sizeof note, "ZI93: %s", message);
-  } else {
-    // The program directory is the current one: the bare name is the file.
-    char host_path[kDosPathMax * 4];
-    if (!dos_to_host_path(trouble.name, host_path, sizeof host_path))
-      copy_text(host_path, trouble.name, sizeof trouble.name - 1);
-    std::snprintf(note, sizeof note, "ZI93: %s: %s %s", message, host_path,
-                  trouble.damaged ? "is damaged" : "was not found");
-  }
+  describe_start_failure(code, note, sizeof note);
   console_set_end_note(note);
   console_end(8);
 }

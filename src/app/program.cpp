@@ -85,28 +85,16 @@ void critical_error_handler(int device_error_code) {
 namespace {
 
 // The file a failed start-up load could not use, named on the message row
-// after the message and, with its host path, on standard error: "Program disk not in B: or not installed" alone does not
-// say which of the program's files to put back.
+// after the message; the line for standard error names its host path too.
 void name_troubled_file(MessageCode code) {
   const DataFileTrouble& trouble = g_data_file_trouble;
-  const char* message = message_entry(code);
-  message = message[0] != '\0' ? message + 1 : message;
-  char note[kDosPathMax * 4 + 160];
-  if (code != kMsgProgramDisk || trouble.name[0] == '\0') {
-    std::snprintf(note, sizeof note, "ZI93: %s", message);
-    console_set_end_note(note);
-    return;
+  if (code == kMsgProgramDisk && trouble.name[0] != '\0') {
+    char shown[kScreenCols + 1];
+    std::snprintf(shown, sizeof shown, "(%s %s)", trouble.name, trouble.damaged ? "damaged" : "not found");
+    add_to_message(code, shown);
   }
-  char shown[kScreenCols + 1];
-  std::snprintf(shown, sizeof shown, "(%s %s)", trouble.name,
-                trouble.damaged ? "damaged" : "not found");
-  add_to_message(code, shown);
-  // The program directory is the current one: the bare name is the file.
-  char host_path[kDosPathMax * 4];
-  if (!dos_to_host_path(trouble.name, host_path, sizeof host_path))
-    copy_text(host_path, trouble.name, sizeof trouble.name - 1);
-  std::snprintf(note, sizeof note, "ZI93: %s: %s %s", message, host_path,
-                trouble.damaged ? "is damaged" : "was not found");
+  char note[kDosPathMax * 4 + 160];
+  describe_start_failure(code, note, sizeof note);
   console_set_end_note(note);
 }
 

@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "files/return_identity.h"
@@ -85,4 +86,20 @@ int start_engine(const char* program_path, const EngineStartSteps& steps, Messag
   }
   make_path(g_return.work_file.path, g_return.work_file.temp_dir, "TEMP!", ".S93");
   return 1;
+}
+
+void describe_start_failure(MessageCode code, char* note, size_t size) {
+  const DataFileTrouble& trouble = g_data_file_trouble;
+  const char* message = message_entry(code);
+  message = message[0] != '\0' ? message + 1 : message;
+  if (code != kMsgProgramDisk || trouble.name[0] == '\0') {
+    std::snprintf(note, size, "ZI93: %s", message);
+    return;
+  }
+  // The program directory is the current one: the bare name is the file.
+  char host_path[kDosPathMax * 4];
+  if (!dos_to_host_path(trouble.name, host_path, sizeof host_path))
+    copy_text(host_path, trouble.name, sizeof trouble.name - 1);
+  std::snprintf(note, size, "ZI93: %s: %s %s", message, host_path,
+                trouble.damaged ? "is damaged" : "was not found");
 }

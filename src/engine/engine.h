@@ -4,6 +4,8 @@
 // whoever starts it is told the steps it may want to show around.
 #pragma once
 
+#include <cstddef>
+
 #include "store/message_codes.h"
 
 // What start-up tells its starter as it goes; either may be null.
@@ -24,3 +26,10 @@ struct EngineStartSteps {
 // kMsgNoMemory. Message 0 being the disk's, the answer is this yes/no and
 // not a message number.
 int start_engine(const char* program_path, const EngineStartSteps& steps, MessageCode* fatal);
+
+// The line that tells, once the screen is gone, why start-up ended with
+// code: "ZI93: " and the message's text, and for kMsgProgramDisk with a
+// file to blame the file's host path and whether it is missing or damaged
+// (the message alone does not say which of the program's files to put
+// back). Written into note, of the given size.
+void describe_start_failure(MessageCode code, char* note, size_t size);
