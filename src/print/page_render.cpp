@@ -140,15 +140,21 @@ float baseline(const Renderer& r) {
   return is_laser(r) ? r.y : r.y + kDotMatrixAscent * (r.char_height / 12.0f);
 }
 
+// Whether text at the current line would start below the paper.
+int below_the_paper(const Renderer& r) {
+  if (is_laser(r)) return r.y - 0.75f * r.line_pitch >= kPaperHeight;
+  return r.y + r.line_pitch > r.page_length + 0.01f && r.page_length > r.line_pitch;
+}
+
 // Text that would start below the paper runs onto the next sheet.
 void wrap_to_next_sheet(Renderer& r) {
   if (is_laser(r)) {
-    if (r.y - 0.75f * r.line_pitch < kPaperHeight) return;
+    if (!below_the_paper(r)) return;
     end_page(r);
     r.y = first_laser_baseline(r);
     return;
   }
-  while (r.y + r.line_pitch > r.page_length + 0.01f && r.page_length > r.line_pitch) {
+  while (below_the_paper(r)) {
     end_page(r);
     r.y -= r.page_length;
   }
@@ -170,6 +176,40 @@ void print_char(Renderer& r, uint8_t ch) {
   }
   if (r.underline) add_rule(r, left, base + 1.5f, r.cell, 0.6f, 0);
   r.x += r.cell;
+}
+
+// Prints first and the printable characters that follow it in the job.
+// Nothing between two printable characters changes the line, the pitch or
+// the style, so after the first has settled the sheet, the rest of the run
+// only lays its glyphs along the line, as print_char would one by one.
+void print_text(Renderer& r, JobReader& in, uint8_t first) {
+  print_char(r, first);
+  // A top margin below the paper starts a sheet for every character.
+  if (r.stopped || below_the_paper(r)) return;
+  const uint8_t* bytes = in.bytes;
+  size_t at = in.at;
+  const size_t length = in.length;
+  const float origin = is_laser(r) ? r.laser_origin_x : kLeftEdge;
+  const float base = baseline(r);
+  const float cell = r.cell;
+  const float height = r.char_height;
+  const uint8_t style =
+      static_cast<uint8_t>((r.bold ? kStyleBold : 0) | (r.italic ? kStyleItalic : 0));
+  RenderedPage* page = r.page;
+  float x = r.x;
+  for (; at < length; ++at) {
+    uint8_t ch = bytes[at];
+    if (ch < 32 || ch == 127) break;
+    float left = origin + x;
+    if (ch != ' ' && left < kPaperWidth) {
+      if (page->glyph_count == kRenderGlyphMax) ++page->dropped;
+      else page->glyphs[page->glyph_count++] = RenderGlyph{left, base, cell, height, ch, style};
+    }
+    if (r.underline) add_rule(r, left, base + 1.5f, cell, 0.6f, 0);
+    x += cell;
+  }
+  r.x = x;
+  in.at = at;
 }
 
 void carriage_return(Renderer& r) {
@@ -637,7 +677,7 @@ int render_print_job(const uint8_t* bytes, size_t length, PrinterFamily family, 
       continue;
     }
     if (control_char(r, ch)) continue;
-    print_char(r, static_cast<uint8_t>(ch));
+    print_text(r, in, static_cast<uint8_t>(ch));
   }
   if (!r.stopped && page_has_marks(r)) end_page(r);
   return r.stopped ? -1 : r.pages;

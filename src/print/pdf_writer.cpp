@@ -1,10 +1,10 @@
 // The PDF side of the printed pages, through cairo: rules first, then the
-// glyphs, each at the left end of its own character cell so that columns
-// stay where the printer put them, whatever the font's own advance. The
-// font is opened from its files through FreeType: asking fontconfig for it
-// by name first parses the whole font configuration of the system, which
-// costs more than all the rest of the PDF; fontconfig is asked only for a
-// style whose file is found nowhere.
+// glyphs font by font, each at the left end of its own character cell so
+// that columns stay where the printer put them, whatever the font's own
+// advance. The font is opened from its files through FreeType: asking
+// fontconfig for it by name first parses the whole font configuration of
+// the system, which costs more than all the rest of the PDF; fontconfig is
+// asked only for a style whose file is found nowhere.
 #include "print/pdf_writer.h"
 
 #include <cairo-ft.h>
@@ -193,6 +193,53 @@ void set_font_size(cairo_t* cr, double cell_width, double height) {
   cairo_set_font_matrix(cr, &matrix);
 }
 
+// Whether a glyph is drawn in the font of the given one: the same style,
+// cell and height.
+int same_font(const RenderGlyph& glyph, const RenderGlyph& font) {
+  return glyph.style == font.style && glyph.cell_width == font.cell_width &&
+         glyph.height == font.height;
+}
+
+// Which glyphs of the page being drawn are drawn already.
+uint8_t g_glyph_drawn[kRenderGlyphMax];
+
+// Draws the page's glyphs in the font of first, from first on, in runs;
+// returns the first glyph of a font not drawn yet, or null. Choosing the
+// font and starting a run cost far more than a glyph, so each font is
+// chosen once per page however its glyphs interleave with others'.
+const RenderGlyph* draw_font(PdfJob* job, const RenderedPage* page, const RenderGlyph* first) {
+  cairo_t* cr = job->cr;
+  const RenderGlyph font = *first;
+  const int style = font.style;
+  select_style(job, style);
+  set_font_size(cr, font.cell_width, font.height);
+  // Glyph numbers belong to the face, which only the style chooses.
+  const unsigned long* numbers = job->glyph_index[style & 3];
+  constexpr int kRun = 256;
+  cairo_glyph_t run[kRun];
+  int run_length = 0;
+  const RenderGlyph* next = nullptr;
+  for (int i = static_cast<int>(first - page->glyphs); i < page->glyph_count; ++i) {
+    const RenderGlyph& glyph = page->glyphs[i];
+    if (!same_font(glyph, font)) {
+      if (!next && !g_glyph_drawn[i]) next = &glyph;
+      continue;
+    }
+    g_glyph_drawn[i] = 1;
+    if (run_length == kRun) {
+      cairo_show_glyphs(cr, run, run_length);
+      run_length = 0;
+    }
+    unsigned long number = numbers[glyph.ch];
+    cairo_glyph_t& shown = run[run_length++];
+    shown.index = number ? number - 1 : glyph_of(job, style, glyph.ch);
+    shown.x = glyph.x;
+    shown.y = glyph.y;
+  }
+  if (run_length > 0) cairo_show_glyphs(cr, run, run_length);
+  return next;
+}
+
 int draw_page(const RenderedPage* page, void* context) {
   PdfJob* job = static_cast<PdfJob*>(context);
   cairo_t* cr = job->cr;
@@ -204,36 +251,9 @@ int draw_page(const RenderedPage* page, void* context) {
     cairo_fill(cr);
   }
   cairo_set_source_rgb(cr, 0, 0, 0);
-  constexpr int kRun = 256;
-  cairo_glyph_t run[kRun];
-  int run_length = 0;
-  int style = -1;
-  float cell = 0.0f;
-  float height = 0.0f;
-  const unsigned long* numbers = nullptr;  // of the style being drawn
-  const RenderGlyph* end = page->glyphs + page->glyph_count;
-  for (const RenderGlyph* glyph = page->glyphs; glyph != end; ++glyph) {
-    if (glyph->style != style || glyph->cell_width != cell || glyph->height != height) {
-      if (run_length > 0) cairo_show_glyphs(cr, run, run_length);
-      run_length = 0;
-      style = glyph->style;
-      cell = glyph->cell_width;
-      height = glyph->height;
-      select_style(job, style);
-      set_font_size(cr, cell, height);
-      // Glyph numbers belong to the face, which only the style chooses.
-      numbers = job->glyph_index[style & 3];
-    } else if (run_length == kRun) {
-      cairo_show_glyphs(cr, run, run_length);
-      run_length = 0;
-    }
-    unsigned long number = numbers[glyph->ch];
-    cairo_glyph_t& drawn = run[run_length++];
-    drawn.index = number ? number - 1 : glyph_of(job, style, glyph->ch);
-    drawn.x = glyph->x;
-    drawn.y = glyph->y;
-  }
-  if (run_length > 0) cairo_show_glyphs(cr, run, run_length);
+  std::memset(g_glyph_drawn, 0, static_cast<size_t>(page->glyph_count));
+  const RenderGlyph* first = page->glyph_count > 0 ? page->glyphs : nullptr;
+  while (first) first = draw_font(job, page, first);
   cairo_show_page(cr);
   ++job->pages;
   return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
