@@ -84,14 +84,6 @@ void draw_over_title(int page) {
   draw_screen(kMenuForm, page, 1);
 }
 
-// A bare drive letter, or a drive and colon, names the drive's root.
-void complete_directory(char* directory) {
-  trim_right(directory);
-  size_t length = std::strlen(directory);
-  if (length == 1) std::strcat(directory, ":\\");
-  else if (length == 2 && directory[1] == ':') std::strcat(directory, "\\");
-}
-
 // The two directories, edited until the user goes on (1) or leaves (0).
 // The field checks of the dialog refuse a TO directory equal to the FROM
 // one as it is left; the same checks run again when F2 is pressed on the
@@ -113,7 +105,7 @@ int run_copy_dialog(char* from, char* to) {
       beep();
       continue;
     }
-    complete_directory(from);
+    complete_drive_root(from);
     trim_right(to);
     // TO is completed the way the paths built from it will be resolved, so
     // that what is checked is where the files go.

@@ -41,13 +41,11 @@ void point_menu_line(int line, char* value, int size) {
   if (line >= 0 && line < kMaxLines) point_line_text(&g_return.menu_tables.lines[line], value, size);
 }
 
-void complete_directory(char* directory);
-
 // 1 when the directory, completed as a save completes it, is one to save in.
 int directory_usable(const char* directory) {
   char completed[kDirectoryWidth + 4];
   copy_text(completed, directory, kDirectoryWidth);
-  complete_directory(completed);
+  complete_drive_root(completed);
   return dos_is_directory(completed);
 }
 
@@ -74,14 +72,6 @@ KeyCode run_save_dialog(char* directory) {
   KeyCode key = edit_screen(kMenuForm, kSaveDialogPage, start);
   set_unchecked_exits();
   return key;
-}
-
-// A bare drive letter or a drive and colon names the drive's root.
-void complete_directory(char* directory) {
-  trim_right(directory);
-  int length = static_cast<int>(std::strlen(directory));
-  if (length == 1) std::strcat(directory, ":\\");
-  else if (length == 2) std::strcat(directory, "\\");
 }
 
 // The question when the return file exists (screen 5), or when it changed
@@ -155,7 +145,7 @@ MessageCode save_return() {
       beep();
       continue;
     }
-    complete_directory(directory);
+    complete_drive_root(directory);
     if (!dos_is_directory(directory)) {
       show_message(kMsgPathInvalid);
       continue;

@@ -533,3 +533,9 @@ int previous_page(int form, int page) {
   return first_input_line(form, target);
 }
 
+void complete_drive_root(char* directory) {
+  trim_right(directory);
+  const size_t length = std::strlen(directory);
+  if (length == 1) std::strcat(directory, ":\\");
+  else if (length == 2 && directory[1] == ':') std::strcat(directory, "\\");
+}

@@ -53,3 +53,8 @@ int next_row_line(int form, int page, int line);
 // The first input line of the following (preceding) page, wrapping round.
 int next_page(int form, int page);
 int previous_page(int form, int page);
+
+// A bare drive letter, or a drive and colon, becomes the drive's root
+// ("B" and "B:" are "B:\"), after trailing blanks go; other texts stay.
+// The directory has room for two more characters.
+void complete_drive_root(char* directory);
